@@ -1,0 +1,35 @@
+#include "ui/U_Zelkan2.h"
+
+void TForm1::InitBoard(int32_t N) {
+    BoardSize = N;
+    BoardGrid.SetRowCount(N);
+    BoardGrid.SetColCount(N);
+    for (int R = 0; R < N; ++R)
+        for (int C = 0; C < N; ++C) BoardGrid.SetCell(C, R, " ");
+    FitGridToCells(BoardGrid);
+    FilledCount = 0;
+    BoardGrid.Canvas.Font.Name = "Arial";
+    BoardGrid.Canvas.Font.Size = 12;
+    BoardGrid.Canvas.Font.PixelHeight = 0;
+    // Measured at 12 points although the digit is drawn at 14: the board has always
+    // placed its digits this way.
+    TextOffsetX = (BoardGrid.DefaultColWidth - BoardGrid.Canvas.TextWidth("8")) / 2;
+    TextOffsetY = (BoardGrid.DefaultRowHeight - BoardGrid.Canvas.TextHeight("8")) / 2;
+    UserPlaying = true;
+}
+
+void TForm1::FitGridToCells(TStringGrid& Grid) {
+    int Width = 0;
+    for (int C = 0; C < Grid.ColCount(); ++C) Width += Grid.ColWidths(C);
+    Width += (Grid.ColCount() + 1) * Grid.GridLineWidth + 1;
+    Grid.SetWidth(Width);
+
+    int Height = 0;
+    for (int R = 0; R < Grid.RowCount(); ++R) Height += Grid.RowHeights(R);
+    Grid.SetHeight(Height);
+    // The grid alone knows when a row counts as shown, so grow until it says all are.
+    do {
+        Grid.SetHeight(Grid.Height() + 1);
+    } while (Grid.VisibleRowCount() + Grid.FixedRows != Grid.RowCount());
+    Grid.Repaint();
+}

@@ -1,0 +1,25 @@
+// The small text rules of case files, shared by the reader and the tools.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// A blank line has nothing left once blanks and control characters (bytes up to 32)
+// are removed from both ends.
+bool IsBlankLine(const std::string& S);
+
+// Removes blanks and control characters (bytes up to 32) from both ends.
+std::string TrimControls(const std::string& S);
+
+// Lower-cases 'A'..'Z' only.
+std::string LowerAscii(std::string S);
+
+// Optional blanks, an optional sign, decimal digits and nothing after them, fitting a
+// 32-bit signed integer.
+bool StrToInt32(const std::string& S, int32_t& Value);
+
+// Removes every blank, then writes every ")(" as "),(".
+std::string NormaliseCellList(const std::string& S);
+
+// The digit 1..9 at a zero-based position, 0 when the position holds none.
+int DigitAt(const std::string& S, size_t Pos);

@@ -1,0 +1,72 @@
+#include "Services.h"
+
+#include <sys/stat.h>
+
+#include <iostream>
+
+#include "Face.h"
+
+namespace {
+TFace* Installed = nullptr;
+}
+
+TFace* CurrentFace() { return Installed; }
+
+TFace* InstallFace(TFace* Face) {
+    TFace* Old = Installed;
+    Installed = Face;
+    return Old;
+}
+
+TScreen Screen;
+
+void ShowMessage(const std::string& Text) {
+    if (TFace* F = CurrentFace())
+        F->ShowMessage(Text);
+    else
+        std::cerr << Text << '\n';
+}
+
+void TScreen::SetCursor(TCursor C) {
+    Current = C;
+    if (TFace* F = CurrentFace()) F->CursorChanged(C);
+}
+
+void Sleep(uint32_t Milliseconds) {
+    if (TFace* F = CurrentFace()) F->Sleep(Milliseconds);
+}
+
+void ShellOpen(const std::string& Url) {
+    if (TFace* F = CurrentFace()) F->ShellOpen(Url);
+}
+
+bool FileExists(const std::string& Path) {
+    struct stat St {};
+    return !Path.empty() && ::stat(Path.c_str(), &St) == 0 && !S_ISDIR(St.st_mode);
+}
+
+std::string ExtractFileName(const std::string& Path) {
+    size_t Slash = Path.find_last_of('/');
+    return Slash == std::string::npos ? Path : Path.substr(Slash + 1);
+}
+
+std::string ExtractFilePath(const std::string& Path) {
+    size_t Slash = Path.find_last_of('/');
+    return Slash == std::string::npos ? std::string() : Path.substr(0, Slash + 1);
+}
+
+std::string& ApplicationExeName() {
+    static std::string Name;
+    return Name;
+}
+
+void HandleException(const std::exception& E) {
+    if (TFace* F = CurrentFace())
+        F->ShowError(E.what());
+    else
+        std::cerr << E.what() << '\n';
+}
+
+void HandleUnknownException() {
+    HandleException(std::runtime_error("Unknown error"));
+}

@@ -1,0 +1,25 @@
+// Reading a text file line by line, as the case reader does. LF, CR LF and a lone CR
+// each end a line; a last line without a line end is still a line. Bytes are kept as
+// they are. Failures to open or read raise EInOutError naming the file and the reason.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+class TTextFile {
+public:
+    explicit TTextFile(const std::string& Path);
+    ~TTextFile();
+    TTextFile(const TTextFile&) = delete;
+    TTextFile& operator=(const TTextFile&) = delete;
+
+    bool Eof();
+    // Reads the next line without its line end; at the end of the file gives "".
+    std::string ReadLine();
+    void Close();
+
+private:
+    int Peek();
+    std::string Path;
+    std::FILE* F = nullptr;
+};

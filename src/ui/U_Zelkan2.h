@@ -1,0 +1,97 @@
+// The main window: its controls, the puzzle it holds, and every handler that works on
+// it. The methods are defined one subsystem per folder (model/, play/, solver/, ui/).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/Controls.h"
+
+// One cell of a cage.
+struct TCellrec {
+    int32_t Col = 0;  // zero-based
+    int32_t Row = 0;  // zero-based
+    std::string Edges = "1111";  // top, right, bottom, left: '1' cage border, '0' open
+    int32_t Value = 0;           // as last read back by the checker, 0 = blank
+    std::vector<uint8_t> Candidates;  // this cell's value in each candidate of its cage
+};
+
+struct TCagerec {
+    std::vector<TCellrec> Cells;  // in file order; Cells[0] carries the label
+    int32_t Target = 0;
+    char Op = ' ';
+};
+
+// The solver's scratch board, indexed [column][row]; 0 = empty.
+using TBoardArray = std::vector<std::vector<uint8_t>>;
+
+class TForm1 : public TForm {
+public:
+    TForm1();
+
+    // Controls, in the window's order.
+    TStaticText StaticText1;
+    TOpenDialog OpenDialog1;
+    TPanel Panel1;
+    TStringGrid BoardGrid;
+    TMemo Memo2;
+    TButton LoadBtn;
+    TButton CheckBtn;
+    TButton SolveBtn;
+    TLabel Label1;
+    TCheckBox Verbosebox;
+    TLabel ErrLbl;
+
+    // The puzzle.
+    std::string CaseFolder;
+    std::string CaseFileName;
+    int32_t BoardSize = 0;
+    int32_t CageCount = 0;
+    std::vector<TCagerec> Cages;
+    int32_t FilledCount = 0;
+    int32_t TextOffsetX = 0;
+    int32_t TextOffsetY = 0;
+    bool UserPlaying = false;
+
+    // Event handlers.
+    void FormActivate(TObject* Sender);
+    void LoadBtnClick(TObject* Sender);
+    void StaticText1Click(TObject* Sender);
+    void BoardGridDrawCell(TObject* Sender, int ACol, int ARow, TRect Rect, TGridDrawState State);
+    void BoardGridKeyPress(TObject* Sender, char& Key);
+    void CheckBtnClick(TObject* Sender);
+    void SolveBtnClick(TObject* Sender);
+
+    void ReformatMemo(TMemo& Memo);
+
+    // Case files and the board (model/).
+    void LoadCaseFile(const std::string& Path);
+    void InitBoard(int32_t N);
+    void FitGridToCells(TStringGrid& Grid);
+    void LayoutCages();
+
+    // Checking (play/).
+    void CheckEntries(bool ShowMessages);
+    int32_t CollectEntries();
+
+    // Solving (solver/).
+    void BuildCandidates(TCagerec& Cage);
+    bool NotOnOneLine(const TCagerec& Cage);
+    bool CandidateFitsCage(const TCagerec& Cage, int32_t K);
+    bool SearchCages(TBoardArray& Board, int32_t C, int32_t K);
+    void TraceStep(const std::string& Message, bool WithBoard);
+
+    // ---- solver working state (solver/)
+    // Figures of the last solve, for the command-line tools.
+    int64_t LastSearchSteps = 0;
+    int64_t LastCandidateCount = 0;
+
+private:
+    // The link strip's address (a build setting).
+    std::string HelpUrl;
+    bool Activated = false;
+};
+
+// The one main window of the program, set by whoever creates it (tests create their own).
+extern TForm1* Form1;

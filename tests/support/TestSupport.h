@@ -1,0 +1,71 @@
+// Shared helpers of the headless tests: a main window on the recording face, and
+// case files written on the fly into a private folder.
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/headless/HeadlessFace.h"
+#include "ui/U_Zelkan2.h"
+
+#ifndef ZELKAN_FIXTURES
+#define ZELKAN_FIXTURES "tests/fixtures"
+#endif
+
+inline std::string FixturePath(const std::string& Name) { return std::string(ZELKAN_FIXTURES) + "/" + Name; }
+
+// A folder of its own for each test, removed afterwards.
+class TTempDir {
+public:
+    TTempDir() {
+        static int Serial = 0;
+        Path = std::filesystem::temp_directory_path() /
+               ("zelkan-test-" + std::to_string(::getpid()) + "-" + std::to_string(++Serial));
+        std::filesystem::create_directories(Path);
+    }
+    ~TTempDir() {
+        std::error_code Ignored;
+        std::filesystem::remove_all(Path, Ignored);
+    }
+    // Writes the bytes as they are (no line-end translation) and gives the full path.
+    std::string Write(const std::string& Name, const std::string& Bytes) const {
+        const auto File = Path / Name;
+        std::ofstream Out(File, std::ios::binary);
+        Out << Bytes;
+        return File.string();
+    }
+    std::string Dir() const { return Path.string() + "/"; }
+    std::filesystem::path Path;
+};
+
+// The main window with a recording face installed for the test's lifetime.
+struct TWindowFixture {
+    THeadlessFace Face;
+    std::unique_ptr<TForm1> Form = std::make_unique<TForm1>();
+    TTempDir Temp;
+
+    TForm1& F() { return *Form; }
+    std::vector<std::string> Messages() const { return Face.Messages(); }
+    // Loads a case given as text.
+    void LoadText(const std::string& Text, const std::string& Name = "case.txt") {
+        Form->LoadCaseFile(Temp.Write(Name, Text));
+    }
+    void Select(int Col, int Row) {
+        Form->BoardGrid.SetCol(Col);
+        Form->BoardGrid.SetRow(Row);
+    }
+    // A key typed into the grid, through the grid's own event.
+    void Key(char C) { Form->BoardGrid.KeyPress(C); }
+    void Type(int Col, int Row, char C) {
+        Select(Col, Row);
+        Key(C);
+    }
+    std::vector<std::string> Row(int R) const {
+        std::vector<std::string> Out;
+        for (int C = 0; C < Form->BoardGrid.ColCount(); ++C) Out.push_back(Form->BoardGrid.Cells(C, R));
+        return Out;
+    }
+};
