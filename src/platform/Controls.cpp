@@ -10,6 +10,12 @@ void TControl::Changed(int What) {
     if (TFace* F = CurrentFace()) F->ControlChanged(*this, What);
 }
 
+void TFace::CellChanged(TControl& Control, int, int) { ControlChanged(Control, chText); }
+
+void TControl::CellChanged(int ACol, int ARow) {
+    if (TFace* F = CurrentFace()) F->CellChanged(*this, ACol, ARow);
+}
+
 void TControl::SetBounds(int L, int T, int W, int H) {
     FLeft = L;
     FTop = T;
@@ -163,11 +169,13 @@ void TCanvas::TextOut(int X, int Y, const std::string& Text) {
 }
 
 int TCanvas::TextWidth(const std::string& Text) {
-    return Painter ? Painter->TextWidth(Text, Font) : HeadlessTextWidth(Text, Font);
+    if (TCanvasPainter* P = Painter ? Painter : Measurer) return P->TextWidth(Text, Font);
+    return HeadlessTextWidth(Text, Font);
 }
 
 int TCanvas::TextHeight(const std::string& Text) {
-    return Painter ? Painter->TextHeight(Text, Font) : HeadlessTextHeight(Text, Font);
+    if (TCanvasPainter* P = Painter ? Painter : Measurer) return P->TextHeight(Text, Font);
+    return HeadlessTextHeight(Text, Font);
 }
 
 void TCanvas::MoveTo(int X, int Y) {
@@ -216,7 +224,7 @@ void TStringGrid::SetCell(int ACol, int ARow, const std::string& S) {
     if (ACol < 0 || ARow < 0 || ACol >= FColCount || ARow >= FRowCount)
         throw std::out_of_range("Grid index out of range");
     FCells[static_cast<size_t>(ARow) * FColCount + ACol] = S;
-    Changed(chText);
+    CellChanged(ACol, ARow);
 }
 
 void TStringGrid::SetCol(int C) {

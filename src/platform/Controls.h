@@ -26,6 +26,7 @@ constexpr TColor clRed = 0x0000FF;
 constexpr TColor clBlue = 0xFF0000;
 constexpr TColor clMoneyGreen = 0xC0DCC0;
 constexpr TColor clBtnFace = 0xF0F0F0;
+constexpr TColor clSilver = 0xC0C0C0;
 constexpr uint8_t RedOf(TColor C) { return C & 0xFF; }
 constexpr uint8_t GreenOf(TColor C) { return (C >> 8) & 0xFF; }
 constexpr uint8_t BlueOf(TColor C) { return (C >> 16) & 0xFF; }
@@ -62,6 +63,10 @@ struct TFont {
     void SetHeight(int Pixels) { PixelHeight = Pixels; }
 };
 
+// How a control follows its parent's size: alBottom keeps it along the bottom edge at
+// full width, alClient gives it what the docked controls leave.
+enum TAlign : int { alNone, alBottom, alClient };
+
 class TControl : public TObject {
 public:
     explicit TControl(TControl* AParent = nullptr) : Parent(AParent) {}
@@ -70,6 +75,7 @@ public:
     TControl* Parent;
     TFont Font;
     TColor Color = clBtnFace;
+    TAlign Align = alNone;
     TCursor Cursor = TCursor::crDefault;
     int TabOrder = -1;
     bool TabStop = false;
@@ -92,6 +98,8 @@ public:
 
 protected:
     void Changed(int What);
+    // One grid cell's text changed (a face repaints just that cell).
+    void CellChanged(int ACol, int ARow);
 
 private:
     int FLeft = 0, FTop = 0, FWidth = 0, FHeight = 0;
@@ -170,7 +178,7 @@ private:
 
 class TMemo : public TControl {
 public:
-    explicit TMemo(TControl* AParent = nullptr) : TControl(AParent), Lines(*this) {}
+    explicit TMemo(TControl* AParent = nullptr) : TControl(AParent), Lines(*this) { Color = clWhite; }
     TStrings Lines;
     bool WordWrap = false;
     bool ReadOnly = false;
@@ -226,9 +234,11 @@ public:
     int PenX() const { return FPenX; }
     int PenY() const { return FPenY; }
 
-    // The painter in use while a face paints; nullptr otherwise (drawing is then dropped
-    // and measuring uses the headless metric).
+    // The painter in use while a face paints; nullptr otherwise (drawing is then dropped).
     TCanvasPainter* Painter = nullptr;
+    // Measures text when nothing paints: set by a face that has real fonts; without one
+    // the headless metric is used.
+    TCanvasPainter* Measurer = nullptr;
 
 private:
     int FPenX = 0, FPenY = 0;
@@ -243,7 +253,7 @@ using TKeyPressEvent = std::function<void(TObject* Sender, char& Key)>;
 
 class TStringGrid : public TControl {
 public:
-    using TControl::TControl;
+    explicit TStringGrid(TControl* AParent = nullptr) : TControl(AParent) { Color = clWhite; }
 
     int ColCount() const { return FColCount; }
     int RowCount() const { return FRowCount; }

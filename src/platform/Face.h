@@ -24,6 +24,9 @@ public:
     virtual void ShowError(const std::string& Text) = 0;
     // A control's state changed; the face brings its native widget up to date.
     virtual void ControlChanged(TControl& /*Control*/, int /*What*/) {}
+    // One cell of a grid got a new text; a face that cannot repaint a single cell sees it
+    // as a text change of the whole grid.
+    virtual void CellChanged(TControl& Control, int ACol, int ARow);
     // The grid asked to be painted now (TStringGrid::Update).
     virtual void PaintNow(TControl& /*Control*/) {}
 };

@@ -70,6 +70,7 @@ TForm1::TForm1()
 
     Place(StaticText1, "StaticText1", 0, 700, 1118, 25);
     StaticText1.DockedBottom = true;
+    StaticText1.Align = alBottom;
     StaticText1.Alignment = TStaticText::taCenter;
     StaticText1.Cursor = TCursor::crHandPoint;
     SetFont(StaticText1, 18);
@@ -79,6 +80,7 @@ TForm1::TForm1()
     StaticText1.SetCaption(ZELKAN_CREDIT_TEXT);
 
     Place(Panel1, "Panel1", 0, 0, 1118, 700);
+    Panel1.Align = alClient;
     SetFont(Panel1, 14);
 
     Place(Label1, "Label1", 592, 23, 267, 21);

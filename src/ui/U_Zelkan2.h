@@ -83,9 +83,27 @@ public:
     void TraceStep(const std::string& Message, bool WithBoard);
 
     // ---- solver working state (solver/)
-    // Figures of the last solve, for the command-line tools.
+    // Figures of the last solve, for the command-line tools. LastSearchSteps counts the
+    // steps (c, k) the search examined: one per candidate tried, plus one for entering a
+    // cage that has none, exactly the "Entered: " entries of a traced search. With the
+    // trace off the search skips branches that hold no solution, so it counts fewer.
+    // LastCandidateCount is the total length of the cages' candidate lists.
     int64_t LastSearchSteps = 0;
     int64_t LastCandidateCount = 0;
+    // Set by BuildCandidates when a cage's list passed the candidate limit; the solve stops.
+    bool CandidateLimitHit = false;
+
+private:
+    friend class TCageSearch;
+    // The step that TraceStep describes, and the trace lines waiting for the memo.
+    int32_t TraceCage = 0;
+    int32_t TraceCandidate = 0;
+    const TBoardArray* TraceBoard = nullptr;
+    std::vector<std::string> TraceLines;
+    // Hands the waiting trace lines to the memo; with Force false only once enough wait.
+    void FlushTrace(bool Force);
+
+public:
 
 private:
     // The link strip's address (a build setting).
