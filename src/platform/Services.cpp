@@ -42,7 +42,9 @@ void ShellOpen(const std::string& Url) {
 
 bool FileExists(const std::string& Path) {
     struct stat St {};
-    return !Path.empty() && ::stat(Path.c_str(), &St) == 0 && !S_ISDIR(St.st_mode);
+    // Devices and pipes are no case files: /dev/zero is one endless line, and a pipe
+    // without a writer blocks the open for good.
+    return !Path.empty() && ::stat(Path.c_str(), &St) == 0 && S_ISREG(St.st_mode);
 }
 
 std::string ExtractFileName(const std::string& Path) {

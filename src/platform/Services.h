@@ -28,7 +28,7 @@ void Sleep(uint32_t Milliseconds);
 // The desktop shell's "open" action on a web address or file; the result is not reported.
 void ShellOpen(const std::string& Url);
 
-// True only for an existing file that is not a folder.
+// True only for an existing regular file: not a folder, a device or a pipe.
 bool FileExists(const std::string& Path);
 
 // The file name part of a path: what follows the last '/'.

@@ -1,0 +1,106 @@
+#include "FuzzSupport.h"
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "reliability/SessionDriver.h"
+#include "ui/U_Zelkan2.h"
+
+TFuzzCaseFile::TFuzzCaseFile() {
+    Fd = ::memfd_create("zelkan-fuzz-case", 0);
+    if (Fd < 0) FuzzFail("memfd_create failed");
+    FPath = "/proc/self/fd/" + std::to_string(Fd);
+}
+
+TFuzzCaseFile::~TFuzzCaseFile() {
+    if (Fd >= 0) ::close(Fd);
+}
+
+const std::string& TFuzzCaseFile::Write(const uint8_t* Data, size_t Size) {
+    if (::ftruncate(Fd, 0) != 0) FuzzFail("ftruncate failed");
+    size_t Done = 0;
+    while (Done < Size) {
+        const ssize_t N = ::pwrite(Fd, Data + Done, Size - Done, static_cast<off_t>(Done));
+        if (N <= 0) FuzzFail("pwrite failed");
+        Done += static_cast<size_t>(N);
+    }
+    return FPath;
+}
+
+void ApplyFuzzLimits(TSolveLimits& Limits) {
+    static const char* const Candidates = std::getenv("ZELKAN_FUZZ_CANDIDATES");
+    if (Candidates && *Candidates) Limits.Candidates = std::strtoll(Candidates, nullptr, 10);
+}
+
+void FuzzFail(const std::string& Why) {
+    std::fprintf(stderr, "invariant broken: %s\n", Why.c_str());
+    std::abort();
+}
+
+namespace {
+
+bool StartsWith(const std::string& S, const char* Prefix) { return S.rfind(Prefix, 0) == 0; }
+
+}  // namespace
+
+bool IsKnownMessage(const std::string& T) {
+    static const char* const Exact[] = {
+        "Error, cages do not define all cells",
+        "Cells in cages not equal to total cells",
+        "= must be a single cell cage",
+        "You did it!  Congratulations!",
+    };
+    for (const char* E : Exact)
+        if (T == E) return true;
+    static const char* const Prefixes[] = {
+        "First data line must be the puzzle size 4 to 9, found ",
+        "Error in line",
+        "Error 2 in line ",
+        "Duplicate error in column ",
+        "Duplicate error in row ",
+        "Sum for cage at (",
+        "Product for cage at (",
+        "For cage at (",
+        "Single value at (",
+        "Too many candidates for cage at (",
+    };
+    for (const char* P : Prefixes)
+        if (StartsWith(T, P)) return true;
+    return false;
+}
+
+void CheckModel(const TForm1& F) {
+    if (F.CageCount < 0 || F.Cages.size() != static_cast<size_t>(F.CageCount))
+        FuzzFail("Cages.size() " + std::to_string(F.Cages.size()) + " != CageCount " + std::to_string(F.CageCount));
+    const int N = F.BoardSize;
+    if (N != 0 && (N < 4 || N > 9)) FuzzFail("BoardSize " + std::to_string(N));
+    if (N == 0) return;
+    if (F.BoardGrid.ColCount() != N || F.BoardGrid.RowCount() != N) FuzzFail("grid size differs from BoardSize");
+    for (const TCagerec& Cage : F.Cages)
+        for (const TCellrec& Cell : Cage.Cells) {
+            if (Cell.Col < 0 || Cell.Col >= N || Cell.Row < 0 || Cell.Row >= N)
+                FuzzFail("cell off the board: " + std::to_string(Cell.Col) + "," + std::to_string(Cell.Row));
+            if (Cell.Edges.size() != 4) FuzzFail("edges of length " + std::to_string(Cell.Edges.size()));
+        }
+    for (int R = 0; R < N; ++R)
+        for (int C = 0; C < N; ++C) {
+            const std::string& T = F.BoardGrid.Cells(C, R);
+            if (T.empty()) FuzzFail("empty cell text on a loaded board");
+            const bool ValueOk = T[0] == ' ' || (T[0] >= '1' && T[0] - '0' <= N);
+            if (!ValueOk) FuzzFail("value character '" + std::string(1, T[0]) + "'");
+            if (T.size() != 1 && T.size() < 5) FuzzFail("cell text of length " + std::to_string(T.size()));
+            for (size_t I = 1; I < T.size() && I < 5; ++I)
+                if (T[I] != '0' && T[I] != '1') FuzzFail("edge flag '" + std::string(1, T[I]) + "'");
+            if (T.size() > 5) {
+                // A label: the operator, then the target in plain decimal.
+                const std::string Ops = "+-x/=";
+                if (Ops.find(T[5]) == std::string::npos) FuzzFail("label operator '" + std::string(1, T[5]) + "'");
+                if (T.size() < 7 || T[6] == '0') FuzzFail("label target in " + T);
+                for (size_t I = 6; I < T.size(); ++I)
+                    if (T[I] < '0' || T[I] > '9') FuzzFail("label target in " + T);
+            }
+        }
+}

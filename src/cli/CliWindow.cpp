@@ -1,0 +1,75 @@
+#include "CliWindow.h"
+
+#include <ostream>
+
+#include "platform/Services.h"
+
+namespace zkcli {
+
+TCliWindow::TCliWindow()
+    : Form(std::make_unique<TForm1>()), PreviousForm1(Form1), PreviousExeName(ApplicationExeName()) {
+    Form1 = Form.get();
+}
+
+TCliWindow::~TCliWindow() {
+    Form1 = PreviousForm1;
+    ApplicationExeName() = PreviousExeName;
+    // The window goes before the face it was made on.
+    Form.reset();
+}
+
+void TCliWindow::ReportTo(std::ostream& Err, std::string Prefix) {
+    Face.OnEvent = [&Err, Prefix = std::move(Prefix)](const THeadlessEvent& E) {
+        if (E.Kind == THeadlessEvent::Message)
+            Err << Prefix << E.Text << '\n';
+        else if (E.Kind == THeadlessEvent::Error)
+            Err << Prefix << "error: " << E.Text << '\n';
+    };
+}
+
+bool TCliWindow::LoadLikeTheWindow(const std::string& Path) {
+    const int Before = Complaints();
+    Face.QueueDialogAnswer(Path);
+    Form->LoadBtn.Click();
+    return Complaints() == Before;
+}
+
+int TCliWindow::Complaints() const {
+    int N = 0;
+    for (const auto& E : Face.Events) N += E.Kind == THeadlessEvent::Message || E.Kind == THeadlessEvent::Error;
+    return N;
+}
+
+std::vector<std::string> TCliWindow::BoardRows() const {
+    std::vector<std::string> Rows;
+    const TStringGrid& G = Form->BoardGrid;
+    for (int R = 0; R < Form->BoardSize; ++R) {
+        std::string Row;
+        for (int C = 0; C < Form->BoardSize; ++C) {
+            const std::string& T = G.Cells(C, R);
+            Row += (T.empty() || T[0] == ' ') ? '.' : T[0];
+        }
+        Rows.push_back(Row);
+    }
+    return Rows;
+}
+
+std::vector<std::string> MemoLines(const TMemo& Memo) {
+    const std::string Text = Memo.Text();
+    std::vector<std::string> Lines;
+    std::string Line;
+    for (size_t I = 0; I < Text.size(); ++I) {
+        const char C = Text[I];
+        if (C == '\r' || C == '\n') {
+            Lines.push_back(Line);
+            Line.clear();
+            if (C == '\r' && I + 1 < Text.size() && Text[I + 1] == '\n') ++I;
+        } else {
+            Line += C;
+        }
+    }
+    if (!Line.empty()) Lines.push_back(Line);
+    return Lines;
+}
+
+}  // namespace zkcli

@@ -1,0 +1,47 @@
+// A main window of its own on the recording face: what every command drives.
+#pragma once
+
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/headless/HeadlessFace.h"
+#include "ui/U_Zelkan2.h"
+
+namespace zkcli {
+
+class TCliWindow {
+public:
+    TCliWindow();
+    ~TCliWindow();
+    TCliWindow(const TCliWindow&) = delete;
+    TCliWindow& operator=(const TCliWindow&) = delete;
+
+    // Message boxes and errors of the default handler go to Err as they happen, one a
+    // line, each after Prefix; errors read "error: TEXT".
+    void ReportTo(std::ostream& Err, std::string Prefix);
+
+    // Loads a case as the window does: the "Load case" button, the open dialog answering
+    // with Path. True when the load showed nothing at all.
+    bool LoadLikeTheWindow(const std::string& Path);
+
+    // Message boxes and errors since the window was made.
+    int Complaints() const;
+
+    // The value characters of the board, a row a line; a blank cell shows as '.'.
+    std::vector<std::string> BoardRows() const;
+
+    THeadlessFace Face;
+    std::unique_ptr<TForm1> Form;
+
+private:
+    TForm1* PreviousForm1;
+    std::string PreviousExeName;
+};
+
+// Memo lines as the text of the memo split at its line breaks (CR LF, LF or a lone CR); a
+// text that ends in a line break has no empty last line.
+std::vector<std::string> MemoLines(const TMemo& Memo);
+
+}  // namespace zkcli

@@ -1,0 +1,69 @@
+#include <chrono>
+#include <cstdio>
+#include <ostream>
+
+#include "CliWindow.h"
+#include "Commands.h"
+#include "platform/Services.h"
+
+namespace zkcli {
+
+namespace {
+const char* const NotSolvedLine = "Not solved, check puzzle definition";
+}
+
+bool SolveLikeTheButton(TForm1& Form) {
+    Form.Memo2.Clear();
+    Form.SolveBtn.Click();
+    const std::vector<std::string> Lines = MemoLines(Form.Memo2);
+    return !Lines.empty() && Lines.back() == "Solved";
+}
+
+int RunSolve(const TSolveOptions& Options, std::ostream& Out, std::ostream& Err) {
+    int Status = exOk;
+    const bool Several = Options.Files.size() > 1;
+    for (size_t I = 0; I < Options.Files.size(); ++I) {
+        const std::string& File = Options.Files[I];
+        if (Several) Out << (I ? "\n" : "") << File << ":\n";
+        if (!FileExists(File)) {
+            Err << "zelkan-cli: " << File << ": no such case file\n";
+            Status = exBadInput;
+            continue;
+        }
+        TCliWindow W;
+        W.ReportTo(Err, Several ? File + ": " : std::string());
+        if (!W.LoadLikeTheWindow(File)) {
+            Err << "zelkan-cli: " << File << ": the case did not read cleanly, not solved\n";
+            Status = exBadInput;
+            continue;
+        }
+        TForm1& F = *W.Form;
+        F.Verbosebox.SetChecked(Options.Trace);
+
+        const auto Start = std::chrono::steady_clock::now();
+        const bool Solved = SolveLikeTheButton(F);
+        const std::chrono::duration<double, std::milli> Took = std::chrono::steady_clock::now() - Start;
+
+        const std::vector<std::string> Memo = MemoLines(F.Memo2);
+        if (Options.Trace)
+            for (const std::string& L : Memo) Out << L << '\n';
+        if (Solved) {
+            for (const std::string& Row : W.BoardRows()) Out << Row << '\n';
+        } else {
+            if (Status == exOk) Status = exNegative;
+            const bool Reported = !Memo.empty() && Memo.back() == NotSolvedLine;
+            if (Reported && !Options.Trace) Out << NotSolvedLine << '\n';
+            // An error that ended the solve is on standard error already.
+            if (!Reported) Err << "zelkan-cli: " << File << ": the solve ended without a result\n";
+        }
+        if (Options.Stats) {
+            char Ms[32];
+            std::snprintf(Ms, sizeof Ms, "%.3f", Took.count());
+            Err << File << ": candidates " << F.LastCandidateCount << ", search steps " << F.LastSearchSteps
+                << ", time " << Ms << " ms\n";
+        }
+    }
+    return Status;
+}
+
+}  // namespace zkcli

@@ -1,0 +1,70 @@
+#include <ostream>
+
+#include "CliWindow.h"
+#include "Commands.h"
+#include "generator/Grader.h"
+#include "generator/SolutionCounter.h"
+#include "platform/Services.h"
+
+namespace zkcli {
+
+int RunVerify(const TVerifyOptions& Options, std::ostream& Out, std::ostream& Err) {
+    int Status = exOk;
+    const bool Several = Options.Files.size() > 1;
+    for (size_t I = 0; I < Options.Files.size(); ++I) {
+        const std::string& File = Options.Files[I];
+        if (Several) Out << (I ? "\n" : "") << File << ":\n";
+        if (!FileExists(File)) {
+            Err << "zelkan-cli: " << File << ": no such case file\n";
+            Status = exBadInput;
+            continue;
+        }
+        TCliWindow W;
+        // The reader's and the candidate builder's messages are what an author looks for,
+        // so they belong to the report.
+        W.Face.OnEvent = [&Out](const THeadlessEvent& E) {
+            if (E.Kind == THeadlessEvent::Message) Out << "message: " << E.Text << '\n';
+            if (E.Kind == THeadlessEvent::Error) Out << "error: " << E.Text << '\n';
+        };
+        const bool Clean = W.LoadLikeTheWindow(File);
+        TForm1& F = *W.Form;
+
+        TCountResult Count;
+        if (F.BoardSize >= 4) {
+            for (size_t K = 0; K < F.Cages.size(); ++K) {
+                TCagerec& Cage = F.Cages[K];
+                RunGuarded([&] { F.BuildCandidates(Cage); });
+                Out << "cage " << K + 1 << " at ";
+                if (Cage.Cells.empty())
+                    Out << "no cell";
+                else
+                    Out << '(' << Cage.Cells[0].Col + 1 << ',' << Cage.Cells[0].Row + 1 << ')';
+                const size_t Candidates = Cage.Cells.empty() ? 0 : Cage.Cells[0].Candidates.size();
+                Out << ": " << (Cage.Op == ' ' ? '?' : Cage.Op) << ' ' << Cage.Target << ", " << Candidates
+                    << (Candidates == 1 ? " candidate\n" : " candidates\n");
+            }
+            RunGuarded([&] { Count = CountSolutions(F.BoardSize, F.Cages, Options.Limit); });
+        }
+        Out << "solutions: " << Count.Solutions << (Count.Complete ? "" : " or more") << '\n';
+        const auto Rating = Count.Solutions == 1 ? DifficultyRating(F) : std::nullopt;
+        if (Rating) Out << "rating: " << *Rating << '\n';
+        const char* Verdict = Count.Solutions == 0 ? "none" : Count.Solutions == 1 ? "unique" : "several";
+        Out << "verdict: " << Verdict << '\n';
+        if (!Clean) {
+            Err << "zelkan-cli: " << File << ": the case did not read cleanly\n";
+            Status = exBadInput;
+        } else if (Count.Solutions != 1 && Status == exOk) {
+            Status = exNegative;
+        }
+    }
+    return Status;
+}
+
+std::optional<std::string> DifficultyRating(const TForm1& Form) {
+    // The grader rates only puzzles with exactly one solution.
+    const TGrade Grade = GradePuzzle(Form.BoardSize, Form.Cages);
+    if (Grade.Level == 0) return std::nullopt;
+    return LevelName(Grade.Level);
+}
+
+}  // namespace zkcli

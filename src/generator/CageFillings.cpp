@@ -1,0 +1,333 @@
+#include "generator/CageFillings.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace zkgen {
+
+namespace {
+
+// Beyond this many fillings a cage is enumerated on demand instead of listed: on a 9 x 9
+// board a six-cell sum spread over three columns has some 13,000, a whole row 362,880.
+constexpr int MaxListedFillings = 65536;
+
+bool IsOperator(char Op) { return Op == '+' || Op == 'x' || Op == '-' || Op == '/' || Op == '='; }
+
+struct TFillingWalk {
+    const TCageShape& Cage;
+    const TDomain* Domains;
+    const std::function<bool(const TDomain*)>& Visit;
+    const std::vector<std::vector<int>>& Lines;  // earlier cage cells in a line with each cell
+    int R = 0;
+    std::vector<TDomain> Chosen;
+    std::vector<int64_t> MinRest, MaxRest;  // least and most the cells from i on add up to (most: multiply)
+
+    bool Walk(int I, int64_t Acc) {
+        if (I == R) {
+            if (!Complete(Acc)) return true;
+            return Visit(Chosen.data());
+        }
+        TDomain Free = Domains[Cage.Cells[static_cast<size_t>(I)]];
+        for (int J : Lines[static_cast<size_t>(I)]) Free &= static_cast<TDomain>(~Chosen[static_cast<size_t>(J)]);
+        while (Free) {
+            const int V = LowestValue(Free);
+            Free &= static_cast<TDomain>(Free - 1);
+            int64_t Next = Acc;
+            if (!Fits(I, V, Acc, Next)) continue;
+            Chosen[static_cast<size_t>(I)] = static_cast<TDomain>(1u << V);
+            if (!Walk(I + 1, Next)) return false;
+        }
+        return true;
+    }
+
+    // Whether value V in cell I can still lead to the target; Next is the new running figure.
+    bool Fits(int I, int V, int64_t Acc, int64_t& Next) const {
+        const int64_t T = Cage.Target;
+        const size_t Rest = static_cast<size_t>(I) + 1;
+        switch (Cage.Op) {
+            case '+':
+                Next = Acc + V;
+                return Next + MinRest[Rest] <= T && Next + MaxRest[Rest] >= T;
+            case 'x':
+                // Values are at least 1, so the product is a divisor of the target all along.
+                Next = Acc * V;
+                if (T <= 0 || T % Next != 0) return false;
+                return MaxRest[Rest] >= T / Next;
+            case '=':
+                return V == T;
+            default:  // '-' and '/' are judged once both values stand
+                Next = (I == 0) ? V : Acc;
+                return true;
+        }
+    }
+
+    bool Complete(int64_t Acc) const {
+        const int64_t T = Cage.Target;
+        switch (Cage.Op) {
+            case '+':
+            case 'x':
+                return Acc == T;
+            case '=':
+                return true;
+            case '-':
+            case '/': {
+                const int A = LowestValue(Chosen[0]);
+                const int B = LowestValue(Chosen[1]);
+                const int Hi = std::max(A, B), Lo = std::min(A, B);
+                return Cage.Op == '-' ? Hi - Lo == T : Hi == T * Lo;
+            }
+            default:
+                return false;
+        }
+    }
+};
+
+std::vector<std::vector<int>> LinePartners(const TCageShape& Cage, int N) {
+    std::vector<std::vector<int>> Lines(Cage.Cells.size());
+    for (size_t I = 0; I < Cage.Cells.size(); ++I)
+        for (size_t J = 0; J < I; ++J) {
+            const int A = Cage.Cells[I], B = Cage.Cells[J];
+            if (A / N == B / N || A % N == B % N) Lines[I].push_back(static_cast<int>(J));
+        }
+    return Lines;
+}
+
+}  // namespace
+
+bool ForEachFilling(const TCageShape& Cage, const TDomain* Domains,
+                    const std::function<bool(const TDomain*)>& Visit) {
+    if (Cage.Listed) {
+        const size_t R = Cage.Cells.size();
+        for (int F = 0; F < Cage.FillingCount; ++F) {
+            const TDomain* Row = &Cage.Fillings[static_cast<size_t>(F) * R];
+            bool Fits = true;
+            for (size_t K = 0; K < R && Fits; ++K) Fits = (Domains[Cage.Cells[K]] & Row[K]) != 0;
+            if (Fits && !Visit(Row)) return false;
+        }
+        return true;
+    }
+    const int R = static_cast<int>(Cage.Cells.size());
+    TFillingWalk W{Cage, Domains, Visit, Cage.LineMates, R, std::vector<TDomain>(static_cast<size_t>(R)),
+                   std::vector<int64_t>(static_cast<size_t>(R) + 1, 0),
+                   std::vector<int64_t>(static_cast<size_t>(R) + 1, 0)};
+    if (Cage.Op == 'x') W.MaxRest[static_cast<size_t>(R)] = 1;
+    for (int I = R - 1; I >= 0; --I) {
+        const TDomain D = Domains[Cage.Cells[static_cast<size_t>(I)]];
+        if (!D) return true;
+        const int Lo = LowestValue(D), Hi = 31 - __builtin_clz(D);
+        const size_t U = static_cast<size_t>(I);
+        if (Cage.Op == 'x') {
+            // Beyond any target: a 32-bit target is below 2^31.
+            W.MaxRest[U] = std::min<int64_t>(W.MaxRest[U + 1] * Hi, int64_t{1} << 40);
+        } else {
+            W.MinRest[U] = W.MinRest[U + 1] + Lo;
+            W.MaxRest[U] = W.MaxRest[U + 1] + Hi;
+        }
+    }
+    return W.Walk(0, Cage.Op == 'x' ? 1 : 0);
+}
+
+bool CageSupport(const TCageShape& Cage, const TDomain* Domains, TDomain* Support) {
+    const size_t R = Cage.Cells.size();
+    std::fill(Support, Support + R, TDomain{0});
+    bool Any = false;
+    ForEachFilling(Cage, Domains, [&](const TDomain* Filling) {
+        Any = true;
+        bool All = true;
+        for (size_t K = 0; K < R; ++K) {
+            Support[K] |= Filling[K];
+            All = All && Support[K] == Domains[Cage.Cells[K]];
+        }
+        return !All;  // nothing more can be learnt once every possible value has a filling
+    });
+    return Any;
+}
+
+bool BuildCage(int32_t N, const TCagerec& In, TCageShape& Cage) {
+    Cage = TCageShape();
+    Cage.Op = In.Op == 'X' ? 'x' : In.Op;
+    Cage.Target = In.Target;
+    const size_t R = In.Cells.size();
+    if (R == 0 || !IsOperator(Cage.Op)) return false;
+    if ((Cage.Op == '-' || Cage.Op == '/') && R != 2) return false;
+    if (Cage.Op == '=' && R != 1) return false;
+    for (const TCellrec& Cell : In.Cells) {
+        if (Cell.Col < 0 || Cell.Col >= N || Cell.Row < 0 || Cell.Row >= N) return false;
+        Cage.Cells.push_back(Cell.Row * N + Cell.Col);
+    }
+    for (int C : Cage.Cells) {
+        std::array<uint8_t, 2> Slot{};
+        const int Own[2] = {C / N, N + C % N};
+        for (size_t L = 0; L < 2; ++L) {
+            auto At = std::find(Cage.SlotLine.begin(), Cage.SlotLine.end(), Own[L]);
+            if (At == Cage.SlotLine.end()) At = Cage.SlotLine.insert(Cage.SlotLine.end(), Own[L]);
+            Slot[L] = static_cast<uint8_t>(At - Cage.SlotLine.begin());
+        }
+        Cage.CellSlot.push_back(Slot);
+    }
+    Cage.LineMates = LinePartners(Cage, N);
+
+    // List the fillings when there are few enough of them.
+    std::vector<TDomain> Full(static_cast<size_t>(N * N), FullDomain(N));
+    std::vector<TDomain> Found;
+    bool TooMany = false;
+    ForEachFilling(Cage, Full.data(), [&](const TDomain* Filling) {
+        if (Found.size() >= static_cast<size_t>(MaxListedFillings) * R) {
+            TooMany = true;
+            return false;
+        }
+        Found.insert(Found.end(), Filling, Filling + R);
+        return true;
+    });
+    for (size_t Q = 0; Q < Cage.SlotLine.size(); ++Q) {
+        std::vector<size_t> In;
+        for (size_t J = 0; J < R; ++J)
+            if (Cage.CellSlot[J][0] == Q || Cage.CellSlot[J][1] == Q) In.push_back(J);
+        if (In.size() >= 2) Cage.WideSlots.emplace_back(Q, std::move(In));
+    }
+    if (!TooMany) {
+        Cage.Listed = true;
+        Cage.FillingCount = static_cast<int>(Found.size() / R);
+        Cage.Fillings = std::move(Found);
+        Cage.Words = (Cage.FillingCount + 63) / 64;
+        Cage.Has.assign(R * 10 * static_cast<size_t>(Cage.Words), 0);
+        for (int F = 0; F < Cage.FillingCount; ++F)
+            for (size_t J = 0; J < R; ++J) {
+                const int V = LowestValue(Cage.Fillings[static_cast<size_t>(F) * R + J]);
+                Cage.Has[(J * 10 + static_cast<size_t>(V)) * static_cast<size_t>(Cage.Words) + static_cast<size_t>(F / 64)] |=
+                    uint64_t{1} << (F % 64);
+            }
+    }
+    return true;
+}
+
+TLiveRange SetAllLive(const TCageShape& Cage, uint64_t* Live) {
+    std::fill(Live, Live + Cage.Words, ~uint64_t{0});
+    if (Cage.FillingCount % 64) Live[Cage.Words - 1] = (uint64_t{1} << (Cage.FillingCount % 64)) - 1;
+    return {0, static_cast<uint16_t>(Cage.Words)};
+}
+
+bool FilterLive(const TCageShape& Cage, uint64_t* Live, TLiveRange& Range, const TDomain* Before, const TDomain* Now) {
+    const size_t Lo = Range.Lo, Hi = Range.Hi;
+    for (size_t J = 0; J < Cage.Cells.size(); ++J) {
+        TDomain Removed = Before[J] & static_cast<TDomain>(~Now[J]);
+        if (!Removed) continue;
+        TDomain Kept = Before[J] & Now[J];
+        // Whichever is shorter: clear the fillings of the values gone, or keep those of
+        // the values left.
+        if (PopCount(Removed) <= PopCount(Kept)) {
+            while (Removed) {
+                const uint64_t* Has = Cage.HasValue(J, LowestValue(Removed));
+                Removed &= static_cast<TDomain>(Removed - 1);
+                for (size_t W = Lo; W < Hi; ++W) Live[W] &= ~Has[W];
+            }
+        } else {
+            const uint64_t* Keep[9];
+            int K = 0;
+            for (; Kept; Kept &= static_cast<TDomain>(Kept - 1)) Keep[K++] = Cage.HasValue(J, LowestValue(Kept));
+            for (size_t W = Lo; W < Hi; ++W) {
+                if (!Live[W]) continue;
+                uint64_t Any = 0;
+                for (int I = 0; I < K; ++I) Any |= Keep[I][W];
+                Live[W] &= Any;
+            }
+        }
+    }
+    size_t First = Lo, Last = Hi;
+    while (First < Last && !Live[First]) ++First;
+    while (Last > First && !Live[Last - 1]) --Last;
+    Range = {static_cast<uint16_t>(First), static_cast<uint16_t>(Last)};
+    return First < Last;
+}
+
+void LiveSupport(const TCageShape& Cage, const uint64_t* Live, TLiveRange Range, const TDomain* Now, TDomain* Support,
+                 uint16_t* Residue) {
+    for (size_t J = 0; J < Cage.Cells.size(); ++J) {
+        Support[J] = 0;
+        for (TDomain Values = Now[J]; Values; Values &= static_cast<TDomain>(Values - 1)) {
+            const int V = LowestValue(Values);
+            const uint64_t* Has = Cage.HasValue(J, V);
+            uint16_t& Last = Residue[J * 10 + static_cast<size_t>(V)];
+            if (Last >= Range.Lo && Last < Range.Hi && (Live[Last] & Has[Last])) {
+                Support[J] |= static_cast<TDomain>(1u << V);
+                continue;
+            }
+            for (size_t W = Range.Lo; W < Range.Hi; ++W)
+                if (Live[W] & Has[W]) {
+                    Last = static_cast<uint16_t>(W);
+                    Support[J] |= static_cast<TDomain>(1u << V);
+                    break;
+                }
+        }
+    }
+}
+
+void LiveMust(const TCageShape& Cage, const uint64_t* Live, TLiveRange Range, TDomain* Must) {
+    const size_t R = Cage.Cells.size();
+    std::fill(Must, Must + Cage.WideSlots.size(), TDomain{0});
+    if (Range.Lo >= Range.Hi) return;
+    // Only values that the first and the last live filling both place in a slot can be
+    // bound to it; that rules out nearly every value before any long scan.
+    const size_t First = Range.Lo, Last = Range.Hi - 1u;
+    const TDomain* FirstRow = &Cage.Fillings[(First * 64 + static_cast<size_t>(__builtin_ctzll(Live[First]))) * R];
+    const TDomain* LastRow = &Cage.Fillings[(Last * 64 + 63 - static_cast<size_t>(__builtin_clzll(Live[Last]))) * R];
+    for (size_t S = 0; S < Cage.WideSlots.size(); ++S) {
+        const std::vector<size_t>& In = Cage.WideSlots[S].second;
+        TDomain InFirst = 0, InLast = 0;
+        for (size_t J : In) InFirst |= FirstRow[J], InLast |= LastRow[J];
+        for (TDomain Candidates = InFirst & InLast; Candidates; Candidates &= static_cast<TDomain>(Candidates - 1)) {
+            const int V = LowestValue(Candidates);
+            bool Always = true;
+            for (size_t W = First; W <= Last && Always; ++W) {
+                if (!Live[W]) continue;
+                uint64_t Placed = 0;
+                for (size_t J : In) Placed |= Cage.HasValue(J, V)[W];
+                Always = (Live[W] & ~Placed) == 0;
+            }
+            if (Always) Must[S] |= static_cast<TDomain>(1u << V);
+        }
+    }
+}
+
+bool AssembleShape(TPuzzleShape& S) {
+    S.Valid = false;
+    if (S.N < 1 || S.N > 9) return false;
+    const int Count = S.N * S.N;
+    S.CellCage.assign(static_cast<size_t>(Count), -1);
+    S.Start.assign(static_cast<size_t>(Count), FullDomain(S.N));
+    for (size_t K = 0; K < S.Cages.size(); ++K)
+        for (int C : S.Cages[K].Cells) {
+            if (S.CellCage[static_cast<size_t>(C)] != -1) return false;
+            S.CellCage[static_cast<size_t>(C)] = static_cast<int>(K);
+        }
+    for (int Owner : S.CellCage)
+        if (Owner < 0) return false;
+    for (size_t K = 0; K < S.Cages.size(); ++K) {
+        TCageShape& Cage = S.Cages[K];
+        // Cleared rather than replaced: the generator assembles its drafts again and again.
+        Cage.Outside.resize(Cage.SlotLine.size());
+        for (size_t Q = 0; Q < Cage.SlotLine.size(); ++Q) {
+            Cage.Outside[Q].clear();
+            const int Line = Cage.SlotLine[Q];
+            for (int I = 0; I < S.N; ++I) {
+                const int C = Line < S.N ? Line * S.N + I : I * S.N + (Line - S.N);
+                if (S.CellCage[static_cast<size_t>(C)] != static_cast<int>(K)) Cage.Outside[Q].push_back(C);
+            }
+        }
+    }
+    S.Valid = true;
+    return true;
+}
+
+TPuzzleShape BuildShape(int32_t N, const std::vector<TCagerec>& Cages) {
+    TPuzzleShape S;
+    S.N = N;
+    if (N < 1 || N > 9) return S;
+    S.Cages.resize(Cages.size());
+    for (size_t C = 0; C < Cages.size(); ++C)
+        if (!BuildCage(N, Cages[C], S.Cages[C])) return S;
+    AssembleShape(S);
+    return S;
+}
+
+}  // namespace zkgen

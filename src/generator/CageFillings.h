@@ -1,0 +1,117 @@
+// The puzzle as the counter and the grader see it: cells numbered row by row, a bit set
+// of possible values for every cell, and for every cage the fillings its arithmetic allows.
+// Shared by CountSolutions and the grader; not part of any public interface.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "ui/U_Zelkan2.h"
+
+namespace zkgen {
+
+// Bit v (1..9) set when the value v is still possible.
+using TDomain = uint16_t;
+
+// The most cells a board has, and so the most a cage can have.
+constexpr int MaxCells = 81;
+// A cage touches at most every row and every column.
+constexpr int MaxSlots = 18;
+
+// Counted by table: without a target machine that has the instruction, the compiler's
+// builtin becomes a library call, and the counter asks for it at every node.
+struct TPopTable {
+    uint8_t Bits[1024];
+    constexpr TPopTable() : Bits() {
+        for (int I = 0; I < 1024; ++I) Bits[I] = static_cast<uint8_t>((I & 1) + (I >> 1 ? Bits[I >> 1] : 0));
+    }
+};
+inline constexpr TPopTable PopTable{};
+inline int PopCount(TDomain D) { return PopTable.Bits[D & 1023]; }
+inline int LowestValue(TDomain D) { return __builtin_ctz(D); }
+inline TDomain FullDomain(int N) { return static_cast<TDomain>(((1u << N) - 1u) << 1); }
+
+struct TCageShape {
+    std::vector<int> Cells;        // cell index = row * N + column, in the cage's own order
+    std::vector<std::vector<int>> LineMates;  // per cell: earlier cells of the cage in its row or column
+    char Op = ' ';
+    int32_t Target = 0;
+    // Every filling as one value bit per cell, R entries per filling; used when the
+    // fillings are few enough to list. Otherwise Listed is false and fillings are
+    // enumerated against the current domains each time they are needed.
+    bool Listed = false;
+    std::vector<TDomain> Fillings;
+    int FillingCount = 0;
+    // The rows and columns the cage touches, as slots: line index (row r is r, column c is
+    // N + c), the slots of each cell's row and column, and each line's cells outside the
+    // cage (filled in by AssembleShape).
+    std::vector<int> SlotLine;
+    std::vector<std::array<uint8_t, 2>> CellSlot;
+    std::vector<std::vector<int>> Outside;
+    // The slots that hold two cells of the cage or more, with those cells (indices into
+    // Cells). Only there can a value be bound to a line without being placed already.
+    std::vector<std::pair<size_t, std::vector<size_t>>> WideSlots;
+    // A listed cage's fillings as bit sets, one bit per filling in Words words:
+    // Has[(J * 10 + V) * Words + W] holds the fillings with value V in cell J.
+    int32_t Words = 0;
+    std::vector<uint64_t> Has;
+    const uint64_t* HasValue(size_t J, int V) const {
+        return Has.data() + (J * 10 + static_cast<size_t>(V)) * static_cast<size_t>(Words);
+    }
+};
+
+struct TPuzzleShape {
+    int N = 0;
+    bool Valid = false;               // every cell in exactly one cage, every cage well formed
+    std::vector<TCageShape> Cages;
+    std::vector<int> CellCage;        // cage of every cell
+    std::vector<TDomain> Start;       // domains before any reasoning
+};
+
+// Builds the shape; Valid is false when cages overlap, leave cells out, lie outside the
+// board, or have a cell count their operator cannot take.
+TPuzzleShape BuildShape(int32_t N, const std::vector<TCagerec>& Cages);
+
+// One cage of the shape, fillings listed when few enough. False when the cage is
+// malformed: no cells, a cell outside the board, an unknown operator, or a cell count
+// its operator cannot take.
+bool BuildCage(int32_t N, const TCagerec& Cage, TCageShape& Out);
+// Sets CellCage, Start and Valid from N and Cages; false when cells overlap or some cell
+// is in no cage.
+bool AssembleShape(TPuzzleShape& Shape);
+
+// Counts solutions of a built shape up to Limit (0: all), keeping up to Keep of them as
+// values by cell index. With a NodeBudget above 0 the search gives up after that many
+// nodes and answers -1.
+int64_t CountShape(const TPuzzleShape& Shape, int64_t Limit, size_t Keep, std::vector<std::vector<int>>* Kept,
+                   int64_t NodeBudget = 0);
+
+// The live fillings of a listed cage are kept as a bit set of Words words, of which only
+// those in Range can hold one. These work on one; Before and Now give the domains of the
+// cage's cells (in the cage's order) that the live fillings fit and that they must fit
+// from now on.
+struct TLiveRange {
+    uint16_t Lo = 0, Hi = 0;
+};
+TLiveRange SetAllLive(const TCageShape& Cage, uint64_t* Live);
+// Drops the live fillings that no longer fit and narrows the range; false when none is left.
+bool FilterLive(const TCageShape& Cage, uint64_t* Live, TLiveRange& Range, const TDomain* Before, const TDomain* Now);
+// The values the live fillings give each cell. Residue (10 entries per cell) remembers
+// where each value was last found, which makes the next look quick; any content is valid.
+void LiveSupport(const TCageShape& Cage, const uint64_t* Live, TLiveRange Range, const TDomain* Now, TDomain* Support,
+                 uint16_t* Residue);
+// For each wide slot, the values that every live filling places in it.
+void LiveMust(const TCageShape& Cage, const uint64_t* Live, TLiveRange Range, TDomain* Must);
+
+// Calls Visit with one value bit per cage cell for every filling of the cage that fits
+// the domains; Visit answers false to stop. Answers false when stopped early.
+bool ForEachFilling(const TCageShape& Cage, const TDomain* Domains,
+                    const std::function<bool(const TDomain*)>& Visit);
+
+// The values each cell of the cage takes in some filling that fits the domains.
+// Answers false when no filling fits.
+bool CageSupport(const TCageShape& Cage, const TDomain* Domains, TDomain* Support);
+
+}  // namespace zkgen

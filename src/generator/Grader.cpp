@@ -1,0 +1,31 @@
+#include "generator/Grader.h"
+
+#include "generator/CageFillings.h"
+#include "generator/HumanSolver.h"
+#include "generator/SolutionCounter.h"
+
+namespace {
+const char* const Names[] = {"easy", "medium", "hard", "extreme"};
+}
+
+TGrade GradePuzzle(int32_t N, const std::vector<TCagerec>& Cages) {
+    TGrade Grade;
+    const TCountResult Count = CountSolutions(N, Cages, 2);
+    if (Count.Solutions != 1) return Grade;
+    const zkgen::TPuzzleShape Shape = zkgen::BuildShape(N, Cages);
+    std::vector<int> Solution(static_cast<size_t>(N * N));
+    for (int C = 0; C < N * N; ++C)
+        Solution[static_cast<size_t>(C)] = Count.First[static_cast<size_t>(C % N)][static_cast<size_t>(C / N)];
+    zkgen::THumanSolver Solver(Shape);
+    Grade.Level = Solver.Solve(zkgen::tqTrial, &Solution);
+    Grade.Steps = Solver.Steps;
+    return Grade;
+}
+
+std::string LevelName(int32_t Level) { return Level >= 1 && Level <= 4 ? Names[Level - 1] : ""; }
+
+int32_t LevelOfName(const std::string& Name) {
+    for (int32_t L = 1; L <= 4; ++L)
+        if (Name == Names[L - 1]) return L;
+    return 0;
+}

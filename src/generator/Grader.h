@@ -1,0 +1,30 @@
+// Rating a puzzle by the techniques a person needs to solve it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "ui/U_Zelkan2.h"
+
+// Ratings, easiest first. Each level's techniques include those of the levels below:
+//  1 easy     each cage's possible fillings narrow its cells' candidates; a placed value
+//             leaves its row and column; a value with one place left in a line goes there
+//  2 medium   a value that every filling of a cage places in one row or column leaves the
+//             rest of that line
+//  3 hard     naked and hidden subsets (pairs, triples, ...) in rows and columns
+//  4 extreme  trial and error
+struct TGrade {
+    int32_t Level = 0;               // 1..4; 0 when the puzzle has no solution or more than one
+    std::array<int32_t, 5> Steps{};  // how often each level (index 1..4) moved the solution on
+};
+
+// Solves as a person would, always with the easiest technique that gets on, and rates the
+// puzzle by the hardest one used.
+TGrade GradePuzzle(int32_t N, const std::vector<TCagerec>& Cages);
+
+// "easy", "medium", "hard", "extreme" for 1..4; empty for anything else.
+std::string LevelName(int32_t Level);
+// The level of a name as LevelName gives it; 0 for anything else.
+int32_t LevelOfName(const std::string& Name);

@@ -1,0 +1,639 @@
+// Cage candidates: every tuple of values for a cage's cells, in the order of its cell
+// list, that meets the operator and target and repeats no value in a row or column of
+// the cage. The order is the lexicographic order of SharedComboSet's selections, since
+// the search tries candidates in exactly this order.
+//
+// '+' and 'x' cages would mean walking all N^R tuples of the generator (43 million for
+// eight spread cells on 9 x 9). Instead the same tuples are visited depth first, position
+// by position with values counting upward, which is the generator's lexicographic order,
+// and a subtree is left out only when bounds prove that no tuple in it is accepted. The
+// generator is still prepared for every cage: its set-up decides the effective R and N,
+// shows its capacity message and raises its overflow error, exactly as for a full walk.
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "combo/UcomboV2.h"
+#include "platform/Services.h"
+#include "solver/SolverLimits.h"
+#include "ui/U_Zelkan2.h"
+
+namespace {
+
+constexpr int Infinite = 1 << 28;
+
+uint16_t Bit(int V) { return static_cast<uint16_t>(1u << V); }
+
+// Bits set in a set of values 1..9 (a table: std::popcount becomes a library call on
+// the baseline instruction set).
+struct TBitCounts {
+    uint8_t Of[1024];
+    constexpr TBitCounts() : Of() {
+        for (int M = 0; M < 1024; ++M) Of[M] = static_cast<uint8_t>(M ? Of[M & (M - 1)] + 1 : 0);
+    }
+};
+constexpr TBitCounts BitCounts;
+
+// Collects accepted tuples and refuses the one that would pass the limit. The lists grow
+// as candidates come. A walk that may accept millions first gathers them in one buffer of
+// bounded size; past that size it only counts, so that a cage bound to pass the limit
+// never holds gigabytes of lists, and a cage within the limit is walked a second time
+// straight into its lists.
+class TCandidateSink {
+public:
+    TCandidateSink(TCagerec& ACage, bool ABuffered) : Cage(ACage), R(ACage.Cells.size()), Buffered(ABuffered) {}
+    bool Add(const uint8_t* Values) {
+        if (Count == MaxCageCandidates) {
+            Overflow = true;
+            return false;
+        }
+        ++Count;
+        if (!Buffered) {
+            for (size_t J = 0; J < R; ++J) Cage.Cells[J].Candidates.push_back(Values[J]);
+        } else if (Buffer.size() + R <= BufferLimit) {
+            const size_t At = Buffer.size();
+            Buffer.resize(At + R);
+            for (size_t J = 0; J < R; ++J) Buffer[At + J] = Values[J];
+        } else {
+            std::vector<uint8_t>().swap(Buffer);
+            Counting = true;
+        }
+        return true;
+    }
+    // After a buffered walk: moves the buffer into the lists. False when the walk only
+    // counted, and must be made again unbuffered.
+    bool Finish() {
+        if (!Buffered || Overflow) return true;
+        if (Counting) return false;
+        const size_t K = static_cast<size_t>(Count);
+        for (size_t J = 0; J < R; ++J) {
+            std::vector<uint8_t>& List = Cage.Cells[J].Candidates;
+            List.resize(K);
+            for (size_t I = 0; I < K; ++I) List[I] = Buffer[I * R + J];
+        }
+        std::vector<uint8_t>().swap(Buffer);
+        return true;
+    }
+    // Back to the start, writing straight into the lists, sized for the count found.
+    void Restart() {
+        for (TCellrec& Cell : Cage.Cells) Cell.Candidates.reserve(static_cast<size_t>(Count));
+        Buffered = Counting = false;
+        Count = 0;
+    }
+    TCagerec& Cage;
+    const size_t R;
+    int64_t Count = 0;
+    bool Overflow = false;
+
+private:
+    static constexpr size_t BufferLimit = size_t{64} << 20;
+    bool Buffered;
+    bool Counting = false;
+    std::vector<uint8_t> Buffer;
+};
+
+// Sums of the K smallest and K largest values in a set of value bits 1..9; Infinite (or
+// -Infinite) when the set holds fewer than K values.
+struct TSumTables {
+    int16_t Min[1024][10];
+    int16_t Max[1024][10];
+    TSumTables() {
+        for (int M = 0; M < 1024; ++M) {
+            const int Bits = M & 0x3FE;
+            for (int K = 0; K < 10; ++K) {
+                int Lo = 0, Hi = 0, Taken = 0;
+                for (int V = 1; V <= 9 && Taken < K; ++V)
+                    if (Bits & (1 << V)) Lo += V, ++Taken;
+                const bool Enough = Taken == K;
+                Taken = 0;
+                for (int V = 9; V >= 1 && Taken < K; --V)
+                    if (Bits & (1 << V)) Hi += V, ++Taken;
+                Min[M][K] = static_cast<int16_t>(Enough ? Lo : 30000);
+                Max[M][K] = static_cast<int16_t>(Enough ? Hi : -30000);
+            }
+        }
+    }
+};
+const TSumTables& SumTables() {
+    static const TSumTables T;
+    return T;
+}
+
+// Exponents of 2, 3, 5 and 7 in a product of values 1..9.
+struct TExponents {
+    int A = 0, B = 0, C = 0, D = 0;
+};
+constexpr TExponents ValueExponents[10] = {{0, 0, 0, 0}, {0, 0, 0, 0}, {1, 0, 0, 0}, {0, 1, 0, 0}, {2, 0, 0, 0},
+                                           {0, 0, 1, 0}, {1, 1, 0, 0}, {0, 0, 0, 1}, {3, 0, 0, 0}, {0, 2, 0, 0}};
+
+// The depth-first walk over a '+' or 'x' cage's tuples in the generator's order. Values run
+// 1..N (N at most 9); positions are the cage's cells in list order, each in a row and a
+// column 0..8. Distinct: every position differs from every other (the one-line kind);
+// otherwise only positions that share a row or a column differ (the in-cage test).
+class TTupleWalk {
+public:
+    // With no line holding more cells than values, no cage has more positions than this.
+    static constexpr int MaxPositions = 81;
+
+    TTupleWalk(const TCagerec& Cage, int AN, bool ADistinct, TCandidateSink& ASink)
+        : R(static_cast<int>(Cage.Cells.size())),
+          N(AN),
+          Distinct(ADistinct),
+          Target(Cage.Target),
+          Full(static_cast<uint16_t>(((1u << (AN + 1)) - 1u) & ~1u)),
+          Sink(ASink) {
+        for (int J = 0; J < R; ++J) {
+            Row[J] = static_cast<uint8_t>(Cage.Cells[static_cast<size_t>(J)].Row);
+            Col[J] = static_cast<uint8_t>(Cage.Cells[static_cast<size_t>(J)].Col);
+        }
+        // For every depth j, the rows and columns that still have positions j..R-1, with
+        // how many; lines 0..8 are rows, 9..17 columns.
+        int Count[18] = {};
+        for (int J = R; J >= 0; --J) {
+            if (J < R) {
+                ++Count[Row[J]];
+                ++Count[9 + Col[J]];
+            }
+            LevelCount[J] = 0;
+            for (int L = 0; L < 18; ++L)
+                if (Count[L] > 0) Levels[J][LevelCount[J]++] = {static_cast<uint8_t>(L), static_cast<uint8_t>(Count[L])};
+        }
+    }
+
+    void RunSum() {
+        if (!RoomLeft(0) || !SumFeasible(0, Target)) return;
+        FindPeers();
+        if (!Distinct) StartTally();
+        Sum(0, 0);
+    }
+
+    void RunProduct() {
+        if (!RoomLeft(0) || !PrepareProduct()) return;
+        FindPeers();
+        if (!ProductFeasible(0)) return;
+        Product(0, 1u);
+    }
+
+private:
+    struct TLine {
+        uint8_t Line, Left;
+    };
+
+    const int R, N;
+    const bool Distinct;
+    const int32_t Target;
+    const uint16_t Full;
+    TCandidateSink& Sink;
+    uint8_t Row[MaxPositions] = {}, Col[MaxPositions] = {}, Values[MaxPositions] = {};
+    TLine Levels[MaxPositions + 1][18] = {};
+    uint8_t LevelCount[MaxPositions + 1] = {};
+    // Per position, the later ones sharing a line with it: at most N - 1 on each line.
+    uint8_t Peers[MaxPositions][16] = {};
+    uint8_t PeerCount[MaxPositions] = {};
+    uint16_t Used[18] = {};  // values held per row (0..8) and column (9..17)
+    uint16_t AllUsed = 0;    // values held anywhere (the one-line kind)
+    bool Stop = false;
+
+    bool Free(int J, uint16_t B) const {
+        if (Distinct) return !(AllUsed & B);
+        return !((Used[Row[J]] | Used[9 + Col[J]]) & B);
+    }
+    void Take(int J, uint16_t B) {
+        AllUsed ^= B;
+        Used[Row[J]] ^= B;
+        Used[9 + Col[J]] ^= B;
+    }
+    // Enough free values in every line for the positions it still has.
+    bool RoomLeft(int J) const {
+        if (Distinct) return BitCounts.Of[Full & ~AllUsed] >= R - J;
+        for (int I = 0; I < LevelCount[J]; ++I)
+            if (BitCounts.Of[Full & ~Used[Levels[J][I].Line]] < Levels[J][I].Left) return false;
+        return true;
+    }
+    // Every later position on a line of position J still has a value it may take.
+    bool PeersFree(int J) const {
+        for (int I = 0; I < PeerCount[J]; ++I) {
+            const int P = Peers[J][I];
+            if (!(Full & ~(Used[Row[P]] | Used[9 + Col[P]]))) return false;
+        }
+        return true;
+    }
+    // Called once no line is known to hold more cells than values.
+    void FindPeers() {
+        if (Distinct) return;
+        for (int J = 0; J < R; ++J)
+            for (int P = J + 1; P < R; ++P)
+                if ((Row[P] == Row[J] || Col[P] == Col[J]) && PeerCount[J] < 16)
+                    Peers[J][PeerCount[J]++] = static_cast<uint8_t>(P);
+    }
+    void Accept() {
+        if (!Sink.Add(Values)) Stop = true;
+    }
+
+    // ---- '+'
+    // Rest is what positions j..R-1 must add up to. Cells of one line take distinct free
+    // values, so the rows give one pair of bounds and the columns another.
+    bool SumFeasible(int J, int64_t Rest) const {
+        const int Left = R - J;
+        if (Left == 0) return Rest == 0;
+        const TSumTables& T = SumTables();
+        if (Distinct) {
+            const uint16_t Free = Full & ~AllUsed;
+            return Rest >= T.Min[Free][Left] && Rest <= T.Max[Free][Left];
+        }
+        int64_t LoRows = 0, HiRows = 0, LoCols = 0, HiCols = 0;
+        for (int I = 0; I < LevelCount[J]; ++I) {
+            const TLine& L = Levels[J][I];
+            const uint16_t Free = Full & ~Used[L.Line];
+            if (L.Left > 9) return false;
+            const int Lo = T.Min[Free][L.Left], Hi = T.Max[Free][L.Left];
+            if (Lo > Hi) return false;
+            if (L.Line < 9) {
+                LoRows += Lo;
+                HiRows += Hi;
+            } else {
+                LoCols += Lo;
+                HiCols += Hi;
+            }
+        }
+        return Rest >= std::max(LoRows, LoCols) && Rest <= std::min(HiRows, HiCols);
+    }
+
+    // The row and column bounds of SumFeasible, kept up to date as positions are filled:
+    // a placement changes only the terms of its own row and column.
+    int LineLeft[18] = {}, TermLo[18] = {}, TermHi[18] = {};
+    int64_t SumLo[2] = {}, SumHi[2] = {};
+    void Retally(int L) {
+        const int Side = L < 9 ? 0 : 1;
+        SumLo[Side] -= TermLo[L];
+        SumHi[Side] -= TermHi[L];
+        const uint16_t Free = Full & ~Used[L];
+        TermLo[L] = LineLeft[L] ? SumTables().Min[Free][LineLeft[L]] : 0;
+        TermHi[L] = LineLeft[L] ? SumTables().Max[Free][LineLeft[L]] : 0;
+        SumLo[Side] += TermLo[L];
+        SumHi[Side] += TermHi[L];
+    }
+    void StartTally() {
+        for (int I = 0; I < LevelCount[0]; ++I) {
+            LineLeft[Levels[0][I].Line] = Levels[0][I].Left;
+            Retally(Levels[0][I].Line);
+        }
+    }
+    void Fill(int J, uint16_t B, int Step) {
+        Take(J, B);
+        const int Lines[2] = {Row[J], 9 + Col[J]};
+        for (const int L : Lines) {
+            LineLeft[L] -= Step;
+            Retally(L);
+        }
+    }
+    bool TallyFits(int64_t Rest) const {
+        return Rest >= std::max(SumLo[0], SumLo[1]) && Rest <= std::min(SumHi[0], SumHi[1]);
+    }
+
+    void Sum(int J, int64_t Partial) {
+        if (J == R) {
+            if (static_cast<int64_t>(Target) == Partial) Accept();
+            return;
+        }
+        if (J == R - 1) {
+            // The last value is what is missing, if it is free.
+            const int64_t V = Target - Partial;
+            if (V < 1 || V > N || !Free(J, Bit(static_cast<int>(V)))) return;
+            Values[J] = static_cast<uint8_t>(V);
+            Accept();
+            return;
+        }
+        const int Left = R - J - 1;
+        for (int V = 1; V <= N && !Stop; ++V) {
+            // Every later position holds at least 1: a larger value only overshoots more.
+            if (Partial + V + Left > Target) break;
+            const uint16_t B = Bit(V);
+            if (!Free(J, B)) continue;
+            Values[J] = static_cast<uint8_t>(V);
+            if (Left == 1) {
+                // The last position is checked exactly; no bounds are worth their cost here.
+                Take(J, B);
+                Sum(J + 1, Partial + V);
+                Take(J, B);
+            } else if (Distinct) {
+                Take(J, B);
+                if (SumFeasible(J + 1, Target - Partial - V)) Sum(J + 1, Partial + V);
+                Take(J, B);
+            } else {
+                Fill(J, B, 1);
+                if (PeersFree(J) && TallyFits(Target - Partial - V)) Sum(J + 1, Partial + V);
+                Fill(J, B, -1);
+            }
+        }
+    }
+
+    // ---- 'x'
+    // The product is formed in 32 bits and wraps, so the accepted products P are
+    // those with P = Target modulo 2^32. For values 1..9, P mod 2^32 is decided by the
+    // exponents of 2, 3, 5 and 7 in P: Goals holds every exponent vector that R values can
+    // reach and that lands on the target. A partial product is kept when some goal is
+    // still reachable with the positions left (ignoring the in-cage rule, which the walk
+    // applies itself).
+    int MaxA = 0, MaxB = 0;
+    bool Fives = false, Sevens = false, Sixes = false;
+    bool ZeroTarget = false;  // Target = 0 mod 2^32: needs 32 factors of 2
+    bool Coarse = false;      // too many goals to test; only the factor 2 is checked
+    int GoalA = 0;
+    std::vector<TExponents> Goals;
+    std::vector<int> PairCost;  // fewest values (2..N) giving exactly a twos and b threes
+    int PairStride = 0;
+    TExponents Now;
+
+    int PairAMax = 0, PairBMax = 0;
+    int Cost(int A, int B, int C, int D) const {
+        if (A < 0 || B < 0 || C < 0 || D < 0) return Infinite;
+        if ((C > 0 && !Fives) || (D > 0 && !Sevens)) return Infinite;
+        if (A > PairAMax || B > PairBMax) return Infinite;
+        return PairCost[static_cast<size_t>(A * PairStride + B)] + C + D;
+    }
+    // The fewest values giving exactly A twos and B threes, for A, B up to the maxima.
+    void CountPairCosts(int AMax, int BMax) {
+        PairAMax = AMax;
+        PairBMax = BMax;
+        PairStride = BMax + 1;
+        PairCost.assign(static_cast<size_t>((AMax + 1) * (BMax + 1)), Infinite);
+        for (int A = 0; A <= AMax; ++A)
+            for (int B = 0; B <= BMax; ++B) {
+                int Best = Infinite;
+                const int SixMax = Sixes ? std::min(A, B) : 0;
+                for (int K = 0; K <= SixMax; ++K) {
+                    const int RestA = A - K, RestB = B - K;
+                    if ((RestA > 0 && MaxA == 0) || (RestB > 0 && MaxB == 0)) continue;
+                    const int Count = K + (MaxA ? (RestA + MaxA - 1) / MaxA : 0) + (MaxB ? (RestB + MaxB - 1) / MaxB : 0);
+                    Best = std::min(Best, Count);
+                }
+                PairCost[static_cast<size_t>(A * PairStride + B)] = Best;
+            }
+    }
+
+    bool PrepareProduct() {
+        MaxA = N >= 8 ? 3 : N >= 4 ? 2 : N >= 2 ? 1 : 0;
+        MaxB = N >= 9 ? 2 : N >= 3 ? 1 : 0;
+        Fives = N >= 5;
+        Sevens = N >= 7;
+        Sixes = N >= 6;
+        const uint32_t U = static_cast<uint32_t>(Target);
+        // Below 2^32 the product never wraps: it must be the target itself, whose factors
+        // are then the one goal.
+        uint64_t Largest = 1;
+        for (int J = 0; J < R && Largest < (uint64_t{1} << 32); ++J) Largest *= static_cast<uint64_t>(N);
+        if (Largest < (uint64_t{1} << 32)) {
+            if (U == 0) return false;
+            TExponents G;
+            uint32_t Rest = U;
+            for (; Rest % 2 == 0; Rest /= 2) ++G.A;
+            for (; Rest % 3 == 0; Rest /= 3) ++G.B;
+            for (; Rest % 5 == 0; Rest /= 5) ++G.C;
+            for (; Rest % 7 == 0; Rest /= 7) ++G.D;
+            if (Rest != 1) return false;
+            CountPairCosts(G.A, G.B);
+            if (Cost(G.A, G.B, G.C, G.D) > R) return false;
+            GoalA = G.A;
+            Goals.push_back(G);
+            return true;
+        }
+        const int AMax = MaxA * R, BMax = MaxB * R;
+        CountPairCosts(AMax, BMax);
+        if (U == 0) {
+            ZeroTarget = true;
+            return AMax >= 32;
+        }
+        GoalA = std::countr_zero(U);
+        if (GoalA > AMax) return false;
+        const int CMax = Fives ? R : 0, DMax = Sevens ? R : 0;
+        constexpr size_t GoalLimit = 64;
+        uint32_t P3 = 1;
+        for (int B = 0; B <= BMax; ++B, P3 *= 3u) {
+            if (Cost(GoalA, B, 0, 0) > R) continue;
+            uint32_t P35 = P3;
+            for (int C = 0; C <= CMax; ++C, P35 *= 5u) {
+                if (Cost(GoalA, B, C, 0) > R) break;
+                uint32_t P357 = P35;
+                for (int D = 0; D <= DMax; ++D, P357 *= 7u) {
+                    if (Cost(GoalA, B, C, D) > R) break;
+                    if (static_cast<uint32_t>(P357 << GoalA) != U) continue;
+                    if (Goals.size() == GoalLimit) {
+                        Coarse = true;
+                        return true;
+                    }
+                    Goals.push_back({GoalA, B, C, D});
+                }
+            }
+        }
+        return !Goals.empty();
+    }
+
+    bool ProductFeasible(int J) const {
+        const int Left = R - J;
+        if (!RoomLeft(J)) return false;
+        if (ZeroTarget) return Now.A + MaxA * Left >= 32;
+        if (Now.A > GoalA || Now.A + MaxA * Left < GoalA) return false;
+        if (Coarse) return true;
+        for (const TExponents& G : Goals)
+            if (Cost(G.A - Now.A, G.B - Now.B, G.C - Now.C, G.D - Now.D) <= Left) return true;
+        return false;
+    }
+
+    void Product(int J, uint32_t Partial) {
+        if (J == R) {
+            if (static_cast<int32_t>(Partial) == Target) Accept();
+            return;
+        }
+        if (J == R - 1) {
+            for (int V = 1; V <= N && !Stop; ++V) {
+                if (static_cast<int32_t>(Partial * static_cast<uint32_t>(V)) != Target || !Free(J, Bit(V))) continue;
+                Values[J] = static_cast<uint8_t>(V);
+                Accept();
+            }
+            return;
+        }
+        for (int V = 1; V <= N && !Stop; ++V) {
+            const uint16_t B = Bit(V);
+            if (!Free(J, B)) continue;
+            const TExponents E = ValueExponents[V];
+            Values[J] = static_cast<uint8_t>(V);
+            Take(J, B);
+            Now.A += E.A, Now.B += E.B, Now.C += E.C, Now.D += E.D;
+            // Before the last position, which is checked exactly, no bounds are worth their cost.
+            if (J + 2 == R || ((Distinct || PeersFree(J)) && ProductFeasible(J + 1)))
+                Product(J + 1, Partial * static_cast<uint32_t>(V));
+            Now.A -= E.A, Now.B -= E.B, Now.C -= E.C, Now.D -= E.D;
+            Take(J, B);
+        }
+    }
+};
+
+// The in-cage test on one tuple, without comparing every pair: two cells clash when they
+// share a row or a column and hold the same value.
+bool TupleFitsCage(const TCagerec& Cage, const uint8_t* Values) {
+    const size_t R = Cage.Cells.size();
+    if (R <= 16) {
+        for (size_t I = 0; I + 1 < R; ++I)
+            for (size_t J = I + 1; J < R; ++J)
+                if (Values[I] == Values[J] &&
+                    (Cage.Cells[I].Col == Cage.Cells[J].Col || Cage.Cells[I].Row == Cage.Cells[J].Row))
+                    return false;
+        return true;
+    }
+    // (line, value) keys: a key met twice is a clash.
+    std::vector<int64_t> Keys;
+    Keys.reserve(2 * R);
+    for (size_t I = 0; I < R; ++I) {
+        const int64_t V = Values[I];
+        Keys.push_back((static_cast<int64_t>(Cage.Cells[I].Col) * 2) << 8 | V);
+        Keys.push_back((static_cast<int64_t>(Cage.Cells[I].Row) * 2 + 1) << 8 | V);
+    }
+    std::sort(Keys.begin(), Keys.end());
+    return std::adjacent_find(Keys.begin(), Keys.end()) == Keys.end();
+}
+
+}  // namespace
+
+bool TForm1::NotOnOneLine(const TCagerec& Cage) {
+    // Some pair differs in both column and row exactly when the cells share neither one
+    // column nor one row: if they did not, the first cell, a cell off its column and a
+    // cell off its row would give such a pair.
+    const std::vector<TCellrec>& C = Cage.Cells;
+    bool SameCol = true, SameRow = true;
+    for (size_t I = 1; I < C.size() && (SameCol || SameRow); ++I) {
+        SameCol = SameCol && C[I].Col == C[0].Col;
+        SameRow = SameRow && C[I].Row == C[0].Row;
+    }
+    return !SameCol && !SameRow;
+}
+
+bool TForm1::CandidateFitsCage(const TCagerec& Cage, int32_t K) {
+    if (K < 0) return false;
+    const size_t Index = static_cast<size_t>(K);
+    std::vector<uint8_t> Values;
+    Values.reserve(Cage.Cells.size());
+    for (const TCellrec& Cell : Cage.Cells) {
+        if (Index >= Cell.Candidates.size()) return false;
+        Values.push_back(Cell.Candidates[Index]);
+    }
+    return TupleFitsCage(Cage, Values.data());
+}
+
+void TForm1::BuildCandidates(TCagerec& Cage) {
+    CandidateLimitHit = false;
+    for (TCellrec& Cell : Cage.Cells) std::vector<uint8_t>().swap(Cell.Candidates);
+    const size_t Cells = Cage.Cells.size();
+    TCandidateSink Sink(Cage, false);
+
+    switch (Cage.Op) {
+    case '+':
+    case 'x': {
+        if (Cells == 0) break;
+        const bool Spread = NotOnOneLine(Cage);
+        // R is a 16-bit count for the generator; a longer cell list is beyond its capacity
+        // anyway, and saturating keeps it so (a wrapped count could look small).
+        const uint16_t R = static_cast<uint16_t>(std::min<size_t>(Cells, 65535));
+        SharedComboSet.Prepare(R, static_cast<uint16_t>(BoardSize), Spread ? skOrderedRepeat : skOrderedDistinct);
+        const int GenR = SharedComboSet.R, GenN = SharedComboSet.N;
+        // Positions beyond the generator's R hold 0, and a tuple with a 0 is never a
+        // candidate: a refused set-up, or a line longer than N, gives none.
+        if (GenR == 0 || static_cast<size_t>(GenR) < Cells) break;
+        bool InRange = GenN <= 9;
+        for (const TCellrec& Cell : Cage.Cells)
+            InRange = InRange && Cell.Col >= 0 && Cell.Col < 9 && Cell.Row >= 0 && Cell.Row < 9;
+        if (InRange) {
+            // A line with more cells than values takes no tuple at all; past this check no
+            // cage has more than 9 N positions.
+            int OnLine[18] = {};
+            bool Crowded = false;
+            for (const TCellrec& Cell : Cage.Cells)
+                Crowded = Crowded || ++OnLine[Cell.Row] > GenN || ++OnLine[9 + Cell.Col] > GenN;
+            if (Crowded) break;
+            TCandidateSink Buffered(Cage, true);
+            auto Walk = [&] {
+                TTupleWalk W(Cage, GenN, !Spread, Buffered);
+                if (Cage.Op == '+')
+                    W.RunSum();
+                else
+                    W.RunProduct();
+            };
+            Walk();
+            if (!Buffered.Finish()) {
+                Buffered.Restart();
+                Walk();
+            }
+            Sink.Overflow = Buffered.Overflow;
+            break;
+        }
+        // Outside what the walk handles (not reached from a case file): the generator's
+        // own walk over every selection.
+        std::vector<uint8_t> Tuple(Cells);
+        while (SharedComboSet.NextSelection()) {
+            int32_t Value = Cage.Op == '+' ? 0 : 1;
+            for (int J = 1; J <= GenR; ++J) {
+                const uint32_t S = static_cast<uint32_t>(SharedComboSet.Selected[J]);
+                Value = static_cast<int32_t>(Cage.Op == '+' ? static_cast<uint32_t>(Value) + S
+                                                            : static_cast<uint32_t>(Value) * S);
+            }
+            if (Value != Cage.Target) continue;
+            bool Zero = false;
+            for (size_t J = 0; J < Cells; ++J) {
+                Tuple[J] = static_cast<uint8_t>(SharedComboSet.Selected[J + 1]);
+                Zero = Zero || Tuple[J] == 0;
+            }
+            if (Zero || (Spread && !TupleFitsCage(Cage, Tuple.data()))) continue;
+            if (!Sink.Add(Tuple.data())) break;
+        }
+        break;
+    }
+    case '-':
+    case '/': {
+        if (Cells != 2) {
+            ShowMessage(Cage.Op == '-' ? "Minus operator with more than two cells?"
+                                       : "Divide operator with more than two cells?");
+            break;
+        }
+        SharedComboSet.Prepare(2, static_cast<uint16_t>(BoardSize), skOrderedDistinct);
+        while (SharedComboSet.NextOrderedDistinct()) {
+            const int64_t A = SharedComboSet.Selected[1], B = SharedComboSet.Selected[2];
+            if (A <= 0 || B <= 0) continue;
+            bool Fits;
+            if (Cage.Op == '-') {
+                Fits = std::llabs(A - B) == Cage.Target;
+            } else {
+                const int64_t Big = std::max(A, B), Small = std::min(A, B);
+                Fits = Big % Small == 0 && Big / Small == Cage.Target;
+            }
+            if (!Fits) continue;
+            const uint8_t Pair[2] = {static_cast<uint8_t>(A), static_cast<uint8_t>(B)};
+            Sink.Add(Pair);
+        }
+        break;
+    }
+    case '=':
+        if (Cells == 1 && Cage.Target >= 1 && Cage.Target <= BoardSize) {
+            const uint8_t One = static_cast<uint8_t>(Cage.Target);
+            Sink.Add(&One);
+        }
+        break;
+    default:
+        break;
+    }
+
+    if (Sink.Overflow) {
+        for (TCellrec& Cell : Cage.Cells) std::vector<uint8_t>().swap(Cell.Candidates);
+        CandidateLimitHit = true;
+        char Text[96];
+        std::snprintf(Text, sizeof Text, "Too many candidates for cage at (%d,%d)", Cage.Cells[0].Col + 1,
+                      Cage.Cells[0].Row + 1);
+        ShowMessage(Text);
+        return;
+    }
+    for (TCellrec& Cell : Cage.Cells) Cell.Candidates.shrink_to_fit();
+}

@@ -1,0 +1,878 @@
+// The backtracking search: cage by cage in list order, candidate by candidate in candidate
+// order, on a scratch board. The order of attempts fixes what is found and what is traced;
+// everything here only makes that order cheaper to follow.
+//
+// - The next candidate of a cage is tried by a loop inside the cage's step, so the nesting
+//   is one level per cage whatever the candidate counts.
+// - When every cage cell lies in exactly one cage, the board always holds the chosen
+//   candidates of the cages before the current one and nothing else, so the duplicate
+//   test reduces to the values held per row and per column: bit masks. Otherwise (cells
+//   shared by cages or listed twice) an undo can wipe an earlier cage's value, and the
+//   test rescans the rows and columns of the board as they stand ("literal mode").
+// - Traced, every attempt is written, so every attempt is made.
+// - Untraced, a branch is left out when it can hold no solution; the branches left out
+//   would all have failed, so the first solution found is the same one. In mask mode a
+//   solution is one candidate per cage with no value twice in a line, whatever the order
+//   of placing: every later cage keeps the set of its candidates that still fit, a cage
+//   down to one candidate counts as placed, and when all cells are in cages every line
+//   must still be able to get every value. In literal mode a failed branch leaves its
+//   mark (wiped cells), so a branch is only left out where it could wipe nothing.
+// - Trace lines are collected and handed to the memo in bulk.
+#include <algorithm>
+#include <bit>
+#include <charconv>
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "solver/SearchTools.h"
+#include "ui/U_Zelkan2.h"
+
+namespace {
+
+void AppendNumber(std::string& S, int64_t V) {
+    char Buffer[24];
+    const auto Result = std::to_chars(Buffer, Buffer + sizeof Buffer, V);
+    S.append(Buffer, Result.ptr);
+}
+
+// Rows are lines 0..15, columns lines 16..31.
+constexpr int ColumnLine = 16;
+constexpr int MaxMaskN = 15;
+
+uint16_t ValueBit(uint8_t V) { return V == 0 ? 0 : static_cast<uint16_t>(1u << V); }
+
+}  // namespace
+
+class TCageSearch {
+public:
+    TCageSearch(TForm1& AForm, TBoardArray& ABoard, int32_t AFirst, bool ATrace, bool APrune);
+    bool Run(int32_t C, int32_t K);
+    // Counts complete assignments from the first cage, up to Limit; the board keeps nothing.
+    int64_t CountAll(int64_t Limit, TBoardArray* FirstFound);
+    int64_t Steps = 0;
+    // Plain order only: the steps after which it gives up (0: never).
+    int64_t Budget = 0;
+    struct TOutOfBudget {};
+
+private:
+    enum TMode { mdMasks, mdLiteral };
+
+    struct TCage {
+        const TCagerec* Rec = nullptr;
+        int32_t K = 0;                      // candidate count
+        std::vector<const uint8_t*> Values;  // per cell of the list, its candidate values
+        // The distinct cells, each at its last place in the list (the one whose value stays).
+        std::vector<int32_t> Final;
+        // The lines of the cage's cells, and per candidate the value bits it puts on each.
+        std::vector<uint8_t> Lines;
+        std::vector<uint16_t> Bits;
+        std::vector<uint8_t> Clean;  // the candidate repeats no value in a line of its own
+        uint32_t LineSet = 0;
+        // Cells whose value no later cage overwrites, and the lines they lie on.
+        std::vector<int32_t> Lasting;
+        uint32_t LastingLines = 0;
+        std::vector<int32_t> Neighbours;  // later cages on a line of a lasting cell
+        int32_t Support = 0;              // a candidate last seen fitting
+    };
+
+    TForm1& Form;
+    TBoardArray& Board;
+    const int32_t N;
+    const int32_t First;
+    const int32_t CageCount;
+    const bool Trace;
+    bool Prune;
+    TMode Mode = mdMasks;
+    std::vector<TCage> Cages;
+    // Values per line: in mask mode everything placed, in literal mode what stays.
+    uint16_t Held[32] = {};
+    // Literal mode: for every board cell (column * N + row) the cages from First on that
+    // list it, ascending.
+    std::vector<std::vector<int32_t>> CellCages;
+    // Live candidates (mask mode, untraced, lists small enough): per cage the candidates
+    // that can still be part of a solution, as bit sets, kept consistent after every
+    // placement. A solution is one candidate per cage with no value twice in a line,
+    // whatever the order they are placed in; so a candidate clashing with a placed value,
+    // or with the only candidate left to some other cage, is in no solution, and when every
+    // cell is in a cage every line must end up holding every value.
+    bool Propagating = false;
+    bool Coverage = false;
+    uint16_t AllValues = 0;
+    std::vector<uint64_t> Live;         // all cages' sets, one after another
+    std::vector<size_t> LiveAt;         // where cage d's set starts
+    std::vector<uint32_t> Words;        // words in cage d's set
+    std::vector<uint64_t> ValueSets;    // per cage, line slot and value: the candidates putting it there
+    std::vector<size_t> ValueSetsAt;
+    struct TOnLine {
+        int32_t Cage;
+        uint8_t Slot;
+    };
+    std::vector<TOnLine> LineCages[32];
+    std::vector<uint8_t> Forced;        // down to one candidate, whose values are held already
+    std::vector<std::pair<uint8_t, uint8_t>> Queue;  // (line, value) newly held
+    uint32_t Dirty = 0;                              // lines whose coverage is in question
+    struct TSaved {
+        std::vector<uint64_t> Live;
+        std::vector<uint8_t> Forced;
+        std::vector<uint64_t> Tried;
+        uint16_t Held[32];
+    };
+    std::vector<TSaved> Saved;
+    // Literal mode: from this cage on no cell is listed twice. Once no filled cell lies in
+    // those cages, what remains is a search in mask mode on the board as it stands, and it
+    // is handed to one (kept per first cage for the next time).
+    int32_t OverlapFreeFrom = 0;
+    std::vector<std::unique_ptr<TCageSearch>> Tails;
+    bool RunTail(int32_t D, bool& Result);
+    void Restart();
+    // Counting.
+    bool Counting = false;
+    int64_t Limit = 0, Found = 0;
+    TBoardArray* FirstFound = nullptr;
+
+    void Prepare();
+    bool Fits(const TCage& G, int32_t K) const {
+        if (!G.Clean[static_cast<size_t>(K)]) return false;
+        const size_t L = G.Lines.size();
+        const uint16_t* B = &G.Bits[static_cast<size_t>(K) * L];
+        for (size_t I = 0; I < L; ++I)
+            if (Held[G.Lines[I]] & B[I]) return false;
+        return true;
+    }
+    bool HasSupport(TCage& G) const;
+    bool LiteralDuplicates(const TCage& G) const;
+    void Write(const TCage& G, int32_t K) {
+        const std::vector<TCellrec>& Cells = G.Rec->Cells;
+        for (size_t J = 0; J < Cells.size(); ++J)
+            Board[static_cast<size_t>(Cells[J].Col)][static_cast<size_t>(Cells[J].Row)] = G.Values[J][K];
+    }
+    void Clear(const TCage& G) {
+        for (const TCellrec& Cell : G.Rec->Cells) Board[static_cast<size_t>(Cell.Col)][static_cast<size_t>(Cell.Row)] = 0;
+    }
+    void Hold(const TCage& G, int32_t K) {
+        const size_t L = G.Lines.size();
+        const uint16_t* B = &G.Bits[static_cast<size_t>(K) * L];
+        for (size_t I = 0; I < L; ++I) Held[G.Lines[I]] |= B[I];
+    }
+    void Release(const TCage& G, int32_t K) {
+        const size_t L = G.Lines.size();
+        const uint16_t* B = &G.Bits[static_cast<size_t>(K) * L];
+        for (size_t I = 0; I < L; ++I) Held[G.Lines[I]] &= static_cast<uint16_t>(~B[I]);
+    }
+    int32_t FirstExposedCage(int32_t C) const;
+    bool LaterCagesSupported(int32_t C);
+    void Note(int32_t C, int32_t K, const char* Message, bool WithBoard) {
+        Form.TraceCage = C;
+        Form.TraceCandidate = K;
+        Form.TraceBoard = &Board;
+        Form.TraceStep(Message, WithBoard);
+    }
+    bool Plain(int32_t C, int32_t K);
+    bool Pruned(int32_t C, int32_t K);
+    // Live candidates.
+    void PrepareLive();
+    // By pointer arithmetic, not indexing: a cage without candidates has no words, and its
+    // set may start at the end of the list, or the list may be empty.
+    uint64_t* LiveSet(int32_t D) { return Live.data() + LiveAt[static_cast<size_t>(D)]; }
+    const uint64_t* ValueSet(int32_t D, int Slot, int V) const {
+        return ValueSets.data() + ValueSetsAt[static_cast<size_t>(D)] +
+               (static_cast<size_t>(Slot) * static_cast<size_t>(N + 1) + static_cast<size_t>(V)) *
+                   Words[static_cast<size_t>(D)];
+    }
+    bool Single(int32_t D);
+    bool HoldValues(const TCage& G, int32_t K);
+    bool Force(int32_t D);
+    bool Propagate(int32_t C);
+    bool StartLive(int32_t C, int32_t K);
+    bool Deep(int32_t C);
+};
+
+TCageSearch::TCageSearch(TForm1& AForm, TBoardArray& ABoard, int32_t AFirst, bool ATrace, bool APrune)
+    : Form(AForm),
+      Board(ABoard),
+      N(AForm.BoardSize),
+      First(AFirst),
+      CageCount(static_cast<int32_t>(AForm.Cages.size())),
+      Trace(ATrace),
+      Prune(APrune) {
+    Prepare();
+}
+
+void TCageSearch::Prepare() {
+    if (N < 0 || Board.size() < static_cast<size_t>(N)) throw std::out_of_range("The board is smaller than the puzzle");
+    for (int32_t C = 0; C < N; ++C)
+        if (Board[static_cast<size_t>(C)].size() < static_cast<size_t>(N))
+            throw std::out_of_range("The board is smaller than the puzzle");
+
+    bool MasksFit = N <= MaxMaskN;
+    std::vector<int32_t> Occurrences(static_cast<size_t>(N) * static_cast<size_t>(N), 0);
+    Cages.resize(static_cast<size_t>(CageCount));
+    for (int32_t C = First; C < CageCount; ++C) {
+        TCage& G = Cages[static_cast<size_t>(C)];
+        G.Rec = &Form.Cages[static_cast<size_t>(C)];
+        const std::vector<TCellrec>& Cells = G.Rec->Cells;
+        // The count is the first cell's; a shorter list in another cell would be read past
+        // its end, so the shortest one bounds it.
+        size_t K = Cells.empty() ? 0 : Cells[0].Candidates.size();
+        for (const TCellrec& Cell : Cells) {
+            if (Cell.Col < 0 || Cell.Col >= N || Cell.Row < 0 || Cell.Row >= N)
+                throw std::out_of_range("A cage cell lies outside the board");
+            K = std::min(K, Cell.Candidates.size());
+            int32_t& Seen = Occurrences[static_cast<size_t>(Cell.Col * N + Cell.Row)];
+            if (++Seen > 1) MasksFit = false;
+        }
+        G.K = static_cast<int32_t>(K);
+        if (G.K == 0) continue;
+        G.Values.reserve(Cells.size());
+        for (const TCellrec& Cell : Cells) {
+            G.Values.push_back(Cell.Candidates.data());
+            for (size_t I = 0; I < K && MasksFit; ++I)
+                if (Cell.Candidates[I] > MaxMaskN) MasksFit = false;
+        }
+    }
+    // The board as it stands: in mask mode it must hold no repeat and nothing on a cage
+    // cell, since the masks start from it.
+    for (int32_t C = 0; C < N && MasksFit; ++C)
+        for (int32_t R = 0; R < N && MasksFit; ++R) {
+            const uint8_t V = Board[static_cast<size_t>(C)][static_cast<size_t>(R)];
+            if (V == 0) continue;
+            if (V > MaxMaskN || Occurrences[static_cast<size_t>(C * N + R)] > 0) {
+                MasksFit = false;
+                break;
+            }
+            const uint16_t B = ValueBit(V);
+            if ((Held[R] | Held[ColumnLine + C]) & B) MasksFit = false;
+            Held[R] |= B;
+            Held[ColumnLine + C] |= B;
+        }
+    Mode = MasksFit ? mdMasks : mdLiteral;
+    if (Mode == mdLiteral) {
+        std::fill(std::begin(Held), std::end(Held), 0);
+        // Pruning works on value bits; values the masks cannot hold leave it out.
+        bool Small = N <= MaxMaskN;
+        for (int32_t C = First; C < CageCount && Small; ++C)
+            for (const TCellrec& Cell : Form.Cages[static_cast<size_t>(C)].Cells) {
+                for (size_t I = 0; I < static_cast<size_t>(Cages[static_cast<size_t>(C)].K); ++I)
+                    if (Cell.Candidates[I] > MaxMaskN) Small = false;
+                if (!Small) break;
+            }
+        for (int32_t C = 0; C < N && Small; ++C)
+            for (int32_t R = 0; R < N; ++R)
+                if (Board[static_cast<size_t>(C)][static_cast<size_t>(R)] > MaxMaskN) Small = false;
+        Prune = Prune && Small;
+        CellCages.assign(static_cast<size_t>(N) * static_cast<size_t>(N), {});
+        for (int32_t C = First; C < CageCount; ++C)
+            for (const TCellrec& Cell : Form.Cages[static_cast<size_t>(C)].Cells) {
+                std::vector<int32_t>& List = CellCages[static_cast<size_t>(Cell.Col * N + Cell.Row)];
+                if (List.empty() || List.back() != C) List.push_back(C);
+            }
+        std::vector<uint8_t> Seen(static_cast<size_t>(N) * static_cast<size_t>(N), 0);
+        OverlapFreeFrom = CageCount;
+        for (int32_t C = CageCount - 1; C >= First; --C) {
+            bool Repeats = false;
+            for (const TCellrec& Cell : Form.Cages[static_cast<size_t>(C)].Cells) {
+                uint8_t& S = Seen[static_cast<size_t>(Cell.Col * N + Cell.Row)];
+                Repeats = Repeats || S;
+                S = 1;
+            }
+            if (Repeats) break;
+            OverlapFreeFrom = C;
+        }
+        // Values off every cage from First on stay for the whole search.
+        if (Prune)
+            for (int32_t C = 0; C < N; ++C)
+                for (int32_t R = 0; R < N; ++R)
+                    if (CellCages[static_cast<size_t>(C * N + R)].empty()) {
+                        const uint16_t B = ValueBit(Board[static_cast<size_t>(C)][static_cast<size_t>(R)]);
+                        Held[R] |= B;
+                        Held[ColumnLine + C] |= B;
+                    }
+    }
+    if (Mode == mdLiteral && !Prune) return;
+
+    // Per cage: its distinct cells, lines, the bits of every candidate, and the cells that
+    // keep their value once the cage is placed.
+    std::vector<int32_t> LastCage(static_cast<size_t>(N) * static_cast<size_t>(N), -1);
+    for (int32_t C = First; C < CageCount; ++C)
+        for (const TCellrec& Cell : Form.Cages[static_cast<size_t>(C)].Cells)
+            LastCage[static_cast<size_t>(Cell.Col * N + Cell.Row)] = C;
+    std::vector<int32_t> Stamp(static_cast<size_t>(N) * static_cast<size_t>(N), -1);
+    for (int32_t C = First; C < CageCount; ++C) {
+        TCage& G = Cages[static_cast<size_t>(C)];
+        const std::vector<TCellrec>& Cells = G.Rec->Cells;
+        for (int32_t J = static_cast<int32_t>(Cells.size()) - 1; J >= 0; --J) {
+            const TCellrec& Cell = Cells[static_cast<size_t>(J)];
+            int32_t& S = Stamp[static_cast<size_t>(Cell.Col * N + Cell.Row)];
+            if (S == C) continue;
+            S = C;
+            G.Final.push_back(J);
+            G.LineSet |= (1u << Cell.Row) | (1u << (ColumnLine + Cell.Col));
+            if (LastCage[static_cast<size_t>(Cell.Col * N + Cell.Row)] == C) {
+                G.Lasting.push_back(J);
+                G.LastingLines |= (1u << Cell.Row) | (1u << (ColumnLine + Cell.Col));
+            }
+        }
+        std::reverse(G.Final.begin(), G.Final.end());
+        for (int L = 0; L < 32; ++L)
+            if (G.LineSet & (1u << L)) G.Lines.push_back(static_cast<uint8_t>(L));
+        const size_t L = G.Lines.size();
+        G.Bits.assign(static_cast<size_t>(G.K) * L, 0);
+        G.Clean.assign(static_cast<size_t>(G.K), 1);
+        uint8_t Slot[32] = {};
+        for (size_t I = 0; I < L; ++I) Slot[G.Lines[I]] = static_cast<uint8_t>(I);
+        for (int32_t K = 0; K < G.K; ++K) {
+            uint16_t* B = &G.Bits[static_cast<size_t>(K) * L];
+            for (int32_t J : G.Final) {
+                const TCellrec& Cell = Cells[static_cast<size_t>(J)];
+                const uint16_t V = ValueBit(G.Values[static_cast<size_t>(J)][K]);
+                uint16_t& OnRow = B[Slot[Cell.Row]];
+                uint16_t& OnCol = B[Slot[ColumnLine + Cell.Col]];
+                if ((OnRow | OnCol) & V) G.Clean[static_cast<size_t>(K)] = 0;
+                OnRow |= V;
+                OnCol |= V;
+            }
+        }
+    }
+    // Only cages with cells can be neighbours (a case may hold any number without).
+    std::vector<int32_t> WithCells;
+    for (int32_t C = First; C < CageCount; ++C)
+        if (Cages[static_cast<size_t>(C)].LineSet) WithCells.push_back(C);
+    for (size_t I = 0; I < WithCells.size(); ++I) {
+        TCage& G = Cages[static_cast<size_t>(WithCells[I])];
+        for (size_t J = I + 1; J < WithCells.size(); ++J)
+            if (Cages[static_cast<size_t>(WithCells[J])].LineSet & G.LastingLines) G.Neighbours.push_back(WithCells[J]);
+    }
+    if (Mode == mdMasks && Prune) PrepareLive();
+}
+
+void TCageSearch::PrepareLive() {
+    // Beyond these sizes the sets cost more memory than they save time; the check of later
+    // cages for a fitting candidate stays.
+    // Every level of the search keeps a copy of the sets of the cages after it.
+    constexpr size_t MaxWords = size_t{1} << 23;
+    size_t Saves = 0, TotalValueSets = 0;
+    for (int32_t C = First; C < CageCount; ++C) {
+        const TCage& G = Cages[static_cast<size_t>(C)];
+        const size_t W = (static_cast<size_t>(G.K) + 63) / 64;
+        Saves += W * static_cast<size_t>(C - First + 1);
+        TotalValueSets += G.Lines.size() * static_cast<size_t>(N + 1) * W;
+    }
+    if (Saves > MaxWords || TotalValueSets > MaxWords) return;
+    Propagating = true;
+    AllValues = static_cast<uint16_t>(((1u << (N + 1)) - 1u) & ~1u);
+    LiveAt.assign(static_cast<size_t>(CageCount) + 1, 0);
+    Words.assign(static_cast<size_t>(CageCount), 0);
+    ValueSetsAt.assign(static_cast<size_t>(CageCount), 0);
+    size_t At = 0, VAt = 0;
+    for (int32_t C = 0; C < CageCount; ++C) {
+        LiveAt[static_cast<size_t>(C)] = At;
+        ValueSetsAt[static_cast<size_t>(C)] = VAt;
+        if (C < First) continue;
+        const TCage& G = Cages[static_cast<size_t>(C)];
+        const uint32_t W = static_cast<uint32_t>((static_cast<size_t>(G.K) + 63) / 64);
+        Words[static_cast<size_t>(C)] = W;
+        At += W;
+        VAt += G.Lines.size() * static_cast<size_t>(N + 1) * W;
+    }
+    LiveAt[static_cast<size_t>(CageCount)] = At;
+    Live.assign(At, 0);
+    ValueSets.assign(VAt, 0);
+    // Every line must end up holding every value when all cells are in cages (or on the
+    // board already) and every value lies in 1..N.
+    Coverage = true;
+    std::vector<uint8_t> Covered(static_cast<size_t>(N) * static_cast<size_t>(N), 0);
+    for (int32_t C = 0; C < N; ++C)
+        for (int32_t R = 0; R < N; ++R)
+            if (Board[static_cast<size_t>(C)][static_cast<size_t>(R)] != 0) {
+                Covered[static_cast<size_t>(C * N + R)] = 1;
+                if (Board[static_cast<size_t>(C)][static_cast<size_t>(R)] > N) Coverage = false;
+            }
+    for (int32_t C = First; C < CageCount; ++C) {
+        const TCage& G = Cages[static_cast<size_t>(C)];
+        for (const TCellrec& Cell : G.Rec->Cells) Covered[static_cast<size_t>(Cell.Col * N + Cell.Row)] = 1;
+        const size_t L = G.Lines.size();
+        const size_t W = Words[static_cast<size_t>(C)];
+        for (size_t S = 0; S < L; ++S) LineCages[G.Lines[S]].push_back({C, static_cast<uint8_t>(S)});
+        uint64_t* Sets = ValueSets.data() + ValueSetsAt[static_cast<size_t>(C)];
+        for (int32_t K = 0; K < G.K; ++K) {
+            const uint16_t* B = &G.Bits[static_cast<size_t>(K) * L];
+            const size_t Word = static_cast<size_t>(K) / 64;
+            const uint64_t Mask = uint64_t{1} << (K % 64);
+            for (size_t S = 0; S < L; ++S) {
+                if (B[S] & ~AllValues) Coverage = false;
+                for (unsigned Rest = B[S] & AllValues; Rest; Rest &= Rest - 1)
+                    Sets[(S * static_cast<size_t>(N + 1) + static_cast<size_t>(std::countr_zero(Rest))) * W + Word] |= Mask;
+            }
+        }
+    }
+    for (uint8_t Cell : Covered) Coverage = Coverage && Cell;
+    Forced.assign(static_cast<size_t>(CageCount), 0);
+    Saved.resize(static_cast<size_t>(CageCount));
+}
+
+// Exactly one candidate left.
+bool TCageSearch::Single(int32_t D) {
+    const uint64_t* L = LiveSet(D);
+    bool Seen = false;
+    for (uint32_t W = 0; W < Words[static_cast<size_t>(D)]; ++W) {
+        if (!L[W]) continue;
+        if (Seen || (L[W] & (L[W] - 1))) return false;
+        Seen = true;
+    }
+    return Seen;
+}
+
+// Puts a candidate's values into the held lines and queues them; false on a clash.
+bool TCageSearch::HoldValues(const TCage& G, int32_t K) {
+    const size_t L = G.Lines.size();
+    const uint16_t* B = &G.Bits[static_cast<size_t>(K) * L];
+    for (size_t S = 0; S < L; ++S) {
+        const uint8_t Line = G.Lines[S];
+        if (Held[Line] & B[S]) return false;
+        Held[Line] |= B[S];
+        for (uint16_t Rest = B[S]; Rest; Rest &= static_cast<uint16_t>(Rest - 1))
+            Queue.push_back({Line, static_cast<uint8_t>(std::countr_zero(Rest))});
+    }
+    return true;
+}
+
+// Cage D has one candidate left: its values are as good as placed.
+bool TCageSearch::Force(int32_t D) {
+    const uint64_t* L = LiveSet(D);
+    int32_t K = -1;
+    for (uint32_t W = 0; W < Words[static_cast<size_t>(D)]; ++W)
+        if (L[W]) {
+            K = static_cast<int32_t>(W * 64 + static_cast<uint32_t>(std::countr_zero(L[W])));
+            break;
+        }
+    Forced[static_cast<size_t>(D)] = 1;
+    return HoldValues(Cages[static_cast<size_t>(D)], K);
+}
+
+// Brings the live sets of the cages after C up to date with the queued values.
+bool TCageSearch::Propagate(int32_t C) {
+    // Whether a line can still get a value changes only where a cage on it lost candidates
+    // or was placed; at the start, every line is in question.
+    Dirty = C >= First ? Cages[static_cast<size_t>(C)].LineSet : ~0u;
+    for (;;) {
+        while (!Queue.empty()) {
+            const auto [Line, V] = Queue.back();
+            Queue.pop_back();
+            for (const TOnLine& O : LineCages[Line]) {
+                if (O.Cage <= C || Forced[static_cast<size_t>(O.Cage)]) continue;
+                uint64_t* L = LiveSet(O.Cage);
+                const uint64_t* M = ValueSet(O.Cage, O.Slot, V);
+                uint64_t Changed = 0, Any = 0;
+                for (uint32_t W = 0; W < Words[static_cast<size_t>(O.Cage)]; ++W) {
+                    Changed |= L[W] & M[W];
+                    L[W] &= ~M[W];
+                    Any |= L[W];
+                }
+                if (!Changed) continue;
+                if (!Any) return false;
+                Dirty |= Cages[static_cast<size_t>(O.Cage)].LineSet;
+                if (Single(O.Cage) && !Force(O.Cage)) return false;
+            }
+        }
+        if (!Coverage) return true;
+        bool Changed = false;
+        const uint32_t Lines = Dirty;
+        Dirty = 0;
+        for (int Line = 0; Line < 32; ++Line) {
+            if (!(Lines & (1u << Line)) || LineCages[Line].empty()) continue;
+            for (uint16_t Missing = AllValues & ~Held[Line]; Missing; Missing &= static_cast<uint16_t>(Missing - 1)) {
+                const int V = std::countr_zero(Missing);
+                // A cage forced on the way may have brought V meanwhile.
+                if (Held[Line] & (1u << V)) continue;
+                const TOnLine* Only = nullptr;
+                int Count = 0;
+                for (const TOnLine& O : LineCages[Line]) {
+                    if (O.Cage <= C || Forced[static_cast<size_t>(O.Cage)]) continue;
+                    const uint64_t* L = LiveSet(O.Cage);
+                    const uint64_t* M = ValueSet(O.Cage, O.Slot, V);
+                    bool Meets = false;
+                    for (uint32_t W = 0; W < Words[static_cast<size_t>(O.Cage)] && !Meets; ++W) Meets = (L[W] & M[W]) != 0;
+                    if (Meets && ++Count == 1) Only = &O;
+                    if (Count > 1) break;
+                }
+                if (Count == 0) return false;
+                if (Count > 1) continue;
+                // The one cage that can bring V to this line must.
+                uint64_t* L = LiveSet(Only->Cage);
+                const uint64_t* M = ValueSet(Only->Cage, Only->Slot, V);
+                uint64_t Dropped = 0;
+                for (uint32_t W = 0; W < Words[static_cast<size_t>(Only->Cage)]; ++W) {
+                    Dropped |= L[W] & ~M[W];
+                    L[W] &= M[W];
+                }
+                if (!Dropped) continue;
+                Changed = true;
+                Dirty |= Cages[static_cast<size_t>(Only->Cage)].LineSet;
+                if (Single(Only->Cage) && !Force(Only->Cage)) return false;
+            }
+        }
+        if (!Changed && Queue.empty() && !Dirty) return true;
+    }
+}
+
+// The live sets before the first placement: what fits the board, from candidate K on for
+// cage C.
+bool TCageSearch::StartLive(int32_t C, int32_t K) {
+    Queue.clear();
+    for (int32_t D = C; D < CageCount; ++D) {
+        TCage& G = Cages[static_cast<size_t>(D)];
+        uint64_t* L = LiveSet(D);
+        bool Any = false;
+        for (int32_t J = D == C ? K : 0; J < G.K; ++J)
+            if (Fits(G, J)) {
+                L[J / 64] |= uint64_t{1} << (J % 64);
+                Any = true;
+            }
+        if (!Any) return false;
+    }
+    for (int32_t D = C; D < CageCount; ++D)
+        if (Single(D) && !Forced[static_cast<size_t>(D)] && !Force(D)) return false;
+    return Propagate(C - 1);
+}
+
+bool TCageSearch::Deep(int32_t C) {
+    if (C >= CageCount) {
+        if (!Counting) return true;
+        if (++Found == 1 && FirstFound) *FirstFound = Board;
+        return Found >= Limit;
+    }
+    TCage& G = Cages[static_cast<size_t>(C)];
+    TSaved& S = Saved[static_cast<size_t>(C)];
+    const size_t From = LiveAt[static_cast<size_t>(C) + 1];
+    S.Tried.assign(LiveSet(C), LiveSet(C) + Words[static_cast<size_t>(C)]);
+    const bool WasForced = Forced[static_cast<size_t>(C)];
+    S.Live.assign(Live.begin() + static_cast<std::ptrdiff_t>(From), Live.end());
+    S.Forced.assign(Forced.begin() + C + 1, Forced.end());
+    std::copy(std::begin(Held), std::end(Held), S.Held);
+    for (uint32_t W = 0; W < Words[static_cast<size_t>(C)]; ++W) {
+        for (uint64_t Rest = S.Tried[W]; Rest; Rest &= Rest - 1) {
+            const int32_t K = static_cast<int32_t>(W * 64 + static_cast<uint32_t>(std::countr_zero(Rest)));
+            ++Steps;
+            Write(G, K);
+            Queue.clear();
+            // A forced cage's values are held already.
+            const bool Ok = (WasForced || HoldValues(G, K)) && Propagate(C);
+            if (Ok && Deep(C + 1)) return true;
+            std::copy(S.Live.begin(), S.Live.end(), Live.begin() + static_cast<std::ptrdiff_t>(From));
+            std::copy(S.Forced.begin(), S.Forced.end(), Forced.begin() + C + 1);
+            std::copy(std::begin(S.Held), std::end(S.Held), Held);
+            Clear(G);
+        }
+    }
+    return false;
+}
+
+bool TCageSearch::HasSupport(TCage& G) const {
+    if (G.K == 0) return false;
+    if (Fits(G, G.Support)) return true;
+    for (int32_t K = G.Support + 1; K < G.K; ++K)
+        if (Fits(G, K)) return G.Support = K, true;
+    for (int32_t K = 0; K < G.Support; ++K)
+        if (Fits(G, K)) return G.Support = K, true;
+    return false;
+}
+
+// The literal test on the board as it stands: a repeat in a row or column of the cage.
+bool TCageSearch::LiteralDuplicates(const TCage& G) const {
+    uint32_t Lines = 0;
+    for (const TCellrec& Cell : G.Rec->Cells) Lines |= (1u << Cell.Row) | (1u << (ColumnLine + Cell.Col));
+    bool Seen[256];
+    for (int L = 0; L < 32; ++L) {
+        if (!(Lines & (1u << L))) continue;
+        std::fill(std::begin(Seen), std::end(Seen), false);
+        for (int32_t I = 0; I < N; ++I) {
+            const uint8_t V = L < ColumnLine ? Board[static_cast<size_t>(I)][static_cast<size_t>(L)]
+                                             : Board[static_cast<size_t>(L - ColumnLine)][static_cast<size_t>(I)];
+            if (V == 0) continue;
+            if (Seen[V]) return true;
+            Seen[V] = true;
+        }
+    }
+    return false;
+}
+
+// In literal mode a branch that fails still leaves its mark: the cages it reached end with
+// their cells at 0, also cells that an earlier cage had filled. Leaving a branch out is
+// only exact when the cells it could wipe are empty already; this is the first cage after
+// C with a filled cell.
+int32_t TCageSearch::FirstExposedCage(int32_t C) const {
+    int32_t Exposed = CageCount;
+    for (int32_t Col = 0; Col < N; ++Col)
+        for (int32_t Row = 0; Row < N; ++Row) {
+            if (Board[static_cast<size_t>(Col)][static_cast<size_t>(Row)] == 0) continue;
+            const std::vector<int32_t>& List = CellCages[static_cast<size_t>(Col * N + Row)];
+            const auto Next = std::upper_bound(List.begin(), List.end(), C);
+            if (Next != List.end()) Exposed = std::min(Exposed, *Next);
+        }
+    return Exposed;
+}
+
+bool TCageSearch::LaterCagesSupported(int32_t C) {
+    const TCage& G = Cages[static_cast<size_t>(C)];
+    if (Mode == mdMasks) {
+        for (int32_t D : G.Neighbours)
+            if (!HasSupport(Cages[static_cast<size_t>(D)])) return false;
+        return true;
+    }
+    const int32_t Exposed = FirstExposedCage(C);
+    for (int32_t D : G.Neighbours) {
+        if (D >= Exposed) break;
+        if (!HasSupport(Cages[static_cast<size_t>(D)])) return false;
+    }
+    return true;
+}
+
+// The plain order, every attempt traced when the trace is on.
+bool TCageSearch::Plain(int32_t C, int32_t K) {
+    if (C >= CageCount) return true;
+    TCage& G = Cages[static_cast<size_t>(C)];
+    for (;;) {
+        if (++Steps == Budget) throw TOutOfBudget{};
+        if (Trace) Note(C, K, "Entered: ", true);
+        if (K >= G.K) return false;
+        bool Fit;
+        if (Mode == mdMasks) {
+            Fit = Fits(G, K);
+            if (Fit) {
+                Write(G, K);
+                Hold(G, K);
+            }
+        } else {
+            Write(G, K);
+            Fit = !LiteralDuplicates(G);
+            if (!Fit) Clear(G);
+        }
+        if (Fit) {
+            if (Trace) Note(C, K, "Fit OK for", false);
+            if (Plain(C + 1, 0)) return true;
+            Clear(G);
+            if (Mode == mdMasks) Release(G, K);
+            if (Trace) Note(C, K, "Next cage failed, try another candidate ", false);
+        } else if (Trace) {
+            Note(C, K, "Dups, undo", false);
+        }
+        if (K + 1 >= G.K) return false;
+        ++K;
+    }
+}
+
+// The same order, leaving out what cannot hold a solution.
+bool TCageSearch::Pruned(int32_t C, int32_t K) {
+    if (C >= CageCount) {
+        if (!Counting) return true;
+        if (++Found == 1 && FirstFound) *FirstFound = Board;
+        return Found >= Limit;
+    }
+    TCage& G = Cages[static_cast<size_t>(C)];
+    if (K >= G.K) {
+        ++Steps;
+        return false;
+    }
+    for (; K < G.K; ++K) {
+        ++Steps;
+        if (Mode == mdMasks) {
+            if (!Fits(G, K)) continue;
+            Write(G, K);
+            Hold(G, K);
+            if (LaterCagesSupported(C) && Pruned(C + 1, 0)) return true;
+            Release(G, K);
+            Clear(G);
+        } else {
+            // Every attempt writes the board, and a failed one wipes the cage's cells, also
+            // where they overlap earlier cages; so each one is made as the plain order makes it.
+            Write(G, K);
+            if (!LiteralDuplicates(G)) {
+                bool Handed = false, Result = false;
+                if (C + 1 < CageCount && C + 1 >= OverlapFreeFrom && FirstExposedCage(C) == CageCount)
+                    Handed = RunTail(C + 1, Result);
+                if (Handed) {
+                    if (Result) return true;
+                    Clear(G);
+                    continue;
+                }
+                uint16_t Saved[32];
+                std::copy(std::begin(Held), std::end(Held), Saved);
+                for (int32_t J : G.Lasting) {
+                    const TCellrec& Cell = G.Rec->Cells[static_cast<size_t>(J)];
+                    const uint16_t B = ValueBit(G.Values[static_cast<size_t>(J)][K]);
+                    Held[Cell.Row] |= B;
+                    Held[ColumnLine + Cell.Col] |= B;
+                }
+                const bool Found1 = LaterCagesSupported(C) && Pruned(C + 1, 0);
+                std::copy(std::begin(Saved), std::end(Saved), Held);
+                if (Found1) return true;
+            }
+            Clear(G);
+        }
+    }
+    return false;
+}
+
+bool TCageSearch::RunTail(int32_t D, bool& Result) {
+    if (Tails.empty()) Tails.resize(static_cast<size_t>(CageCount) + 1);
+    std::unique_ptr<TCageSearch>& T = Tails[static_cast<size_t>(D)];
+    if (T)
+        T->Restart();
+    else
+        T = std::make_unique<TCageSearch>(Form, Board, D, false, true);
+    if (T->Mode != mdMasks) return false;
+    T->Counting = Counting;
+    T->Limit = Limit - Found;
+    T->Found = 0;
+    T->FirstFound = Found == 0 ? FirstFound : nullptr;
+    Result = T->Run(D, 0);
+    Steps += T->Steps;
+    Found += T->Found;
+    return true;
+}
+
+// Mask mode, for a search kept as a tail: the board has changed since, outside its cages.
+void TCageSearch::Restart() {
+    Steps = 0;
+    std::fill(std::begin(Held), std::end(Held), 0);
+    for (int32_t C = 0; C < N; ++C)
+        for (int32_t R = 0; R < N; ++R) {
+            const uint16_t B = ValueBit(Board[static_cast<size_t>(C)][static_cast<size_t>(R)]);
+            Held[R] |= B;
+            Held[ColumnLine + C] |= B;
+        }
+    for (TCage& G : Cages) G.Support = 0;
+    if (Propagating) {
+        std::fill(Live.begin(), Live.end(), 0);
+        std::fill(Forced.begin(), Forced.end(), 0);
+        Queue.clear();
+    }
+}
+
+bool TCageSearch::Run(int32_t C, int32_t K) {
+    if (!Prune) return Plain(C, K);
+    if (Propagating) {
+        ++Steps;
+        if (!StartLive(C, K)) return false;
+        --Steps;
+        return Deep(C);
+    }
+    // A cage that no candidate fits now can never be placed, since what it clashes with
+    // stays: the whole search fails. (In literal mode the scratch board then keeps what
+    // it held instead of the plain order's wiped cells; a failed search's board is dropped.)
+    for (int32_t D = C; D < CageCount; ++D)
+        if (!HasSupport(Cages[static_cast<size_t>(D)])) {
+            ++Steps;
+            return false;
+        }
+    return Pruned(C, K);
+}
+
+int64_t TCageSearch::CountAll(int64_t ALimit, TBoardArray* AFirstFound) {
+    Counting = true;
+    Limit = ALimit;
+    FirstFound = AFirstFound;
+    Found = 0;
+    if (First >= CageCount) {
+        if (FirstFound) *FirstFound = Board;
+        return Limit > 0 ? 1 : 0;
+    }
+    Run(First, 0);
+    return Found;
+}
+
+// ---- TForm1
+
+bool TForm1::SearchCages(TBoardArray& Board, int32_t C, int32_t K) {
+    ErrLbl.SetVisible(false);
+    C = std::max(C, 0);
+    K = std::max(K, 0);
+    if (C >= static_cast<int32_t>(Cages.size())) return true;
+    const bool Tracing = Verbosebox.Checked();
+    struct TFlushAtEnd {
+        TForm1& F;
+        ~TFlushAtEnd() {
+            F.TraceBoard = nullptr;
+            F.FlushTrace(true);
+        }
+    } Flush{*this};
+    TCageSearch Search(*this, Board, C, Tracing, !Tracing);
+    const bool Result = Search.Run(C, K);
+    LastSearchSteps = Search.Steps;
+    return Result;
+}
+
+void TForm1::TraceStep(const std::string& Message, bool WithBoard) {
+    if (!Verbosebox.Checked()) return;
+    std::string Head;
+    Head.reserve(Message.size() + 40);
+    Head += Message;
+    Head += " Cage #: ";
+    AppendNumber(Head, TraceCage);
+    Head += ", Candidate #: ";
+    AppendNumber(Head, TraceCandidate);
+    TraceLines.push_back(std::move(Head));
+
+    std::string Values = "Candidate: ";
+    if (TraceCage >= 0 && static_cast<size_t>(TraceCage) < Cages.size() && TraceCandidate >= 0) {
+        for (const TCellrec& Cell : Cages[static_cast<size_t>(TraceCage)].Cells) {
+            if (static_cast<size_t>(TraceCandidate) >= Cell.Candidates.size()) continue;
+            Values += ' ';
+            AppendNumber(Values, Cell.Candidates[static_cast<size_t>(TraceCandidate)]);
+        }
+    }
+    TraceLines.push_back(std::move(Values));
+
+    if (WithBoard) {
+        TraceLines.emplace_back("Board at entry time");
+        for (int32_t R = 0; R < BoardSize; ++R) {
+            std::string Line;
+            Line.reserve(static_cast<size_t>(BoardSize));
+            for (int32_t C = 0; C < BoardSize; ++C) {
+                uint8_t V = 0;
+                if (TraceBoard && static_cast<size_t>(C) < TraceBoard->size() &&
+                    static_cast<size_t>(R) < (*TraceBoard)[static_cast<size_t>(C)].size())
+                    V = (*TraceBoard)[static_cast<size_t>(C)][static_cast<size_t>(R)];
+                AppendNumber(Line, V);
+            }
+            TraceLines.push_back(std::move(Line));
+        }
+    }
+    FlushTrace(false);
+}
+
+void TForm1::FlushTrace(bool Force) {
+    if (TraceLines.empty()) return;
+    // Handing over at least as many lines as the memo holds keeps the memo's growth
+    // geometric however long the trace gets.
+    const size_t Enough = std::max<size_t>(size_t{1} << 16, static_cast<size_t>(Memo2.Lines.Count()));
+    if (!Force && TraceLines.size() < Enough) return;
+    Memo2.Lines.AddStrings(std::move(TraceLines));
+    TraceLines.clear();
+}
+
+// ---- tools
+
+int64_t CountSearchSolutions(TForm1& Form, int64_t Limit, TBoardArray* First) {
+    TBoardArray Board(static_cast<size_t>(std::max(Form.BoardSize, 0)),
+                      std::vector<uint8_t>(static_cast<size_t>(std::max(Form.BoardSize, 0)), 0));
+    TCageSearch Search(Form, Board, 0, false, true);
+    return Search.CountAll(Limit, First);
+}
+
+bool SearchWithoutPruning(TForm1& Form, TBoardArray& Board, int64_t* Steps, int64_t Budget) {
+    if (Form.Cages.empty()) return true;
+    TCageSearch Search(Form, Board, 0, false, false);
+    Search.Budget = Budget;
+    bool Result = false;
+    try {
+        Result = Search.Run(0, 0);
+    } catch (const TCageSearch::TOutOfBudget&) {
+        Result = false;
+    }
+    if (Steps) *Steps = Search.Steps;
+    return Result;
+}

@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/CliApp.h"
+#include "cli/Commands.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+struct TCall {
+    int Status;
+    Strings Out;
+    std::string Err;
+};
+
+TCall Call(const Strings& Args) {
+    std::istringstream In;
+    std::ostringstream Out, Err;
+    const int Status = zkcli::RunCli(Args, In, Out, Err);
+    Strings Lines;
+    std::istringstream S(Out.str());
+    for (std::string L; std::getline(S, L);) Lines.push_back(L);
+    return {Status, Lines, Err.str()};
+}
+
+TEST(GenerateCommand, WritesTheAskedPuzzlesWhichVerifyAsUniqueAtTheirLevel) {
+    TTempDir D;
+    const std::string Dir = D.Dir() + "new";
+    const TCall G = Call({"generate", "--size", "4", "--difficulty", "easy", "--seed", "7", "--count", "2", "-o", Dir});
+    ASSERT_EQ(G.Status, 0) << G.Err;
+    EXPECT_EQ(G.Out, (Strings{Dir + "/4x4-easy-7.txt", Dir + "/4x4-easy-8.txt"}));
+    for (const std::string& File : G.Out) {
+        const TCall V = Call({"verify", File});
+        EXPECT_EQ(V.Status, 0) << File;
+        ASSERT_GE(V.Out.size(), 2u);
+        EXPECT_EQ(V.Out[V.Out.size() - 2], "rating: easy");
+        EXPECT_EQ(V.Out.back(), "verdict: unique");
+    }
+}
+
+TEST(GenerateCommand, KeepsCagesWithinTheLargestSizeAsked) {
+    TTempDir D;
+    const TCall G = Call({"generate", "--size", "5", "--seed", "3", "--max-cage", "2", "-o", D.Dir()});
+    ASSERT_EQ(G.Status, 0) << G.Err;
+    ASSERT_EQ(G.Out.size(), 1u);
+    TWindowFixture W;
+    W.F().LoadCaseFile(G.Out[0]);
+    EXPECT_TRUE(W.Messages().empty());
+    EXPECT_EQ(W.F().BoardSize, 5);
+    for (const TCagerec& Cage : W.F().Cages) EXPECT_LE(Cage.Cells.size(), 2u);
+}
+
+TEST(GenerateCommand, BadOptionsAndAnUnusableFolderAreBadInput) {
+    TTempDir D;
+    for (const Strings& Args : {Strings{"generate"}, Strings{"generate", "--size", "3"},
+                                Strings{"generate", "--size", "5", "--difficulty", "insane"},
+                                Strings{"generate", "--size", "5", "--count", "0"},
+                                Strings{"generate", "--size", "5", "--max-cage", "1"}}) {
+        const TCall C = Call(Args);
+        EXPECT_EQ(C.Status, 2) << Args.back();
+        EXPECT_NE(C.Err, "");
+    }
+    // A folder inside a file cannot be made.
+    const std::string File = D.Write("plain.txt", "");
+    EXPECT_EQ(Call({"generate", "--size", "4", "--seed", "1", "-o", File + "/sub"}).Status, 2);
+}
+
+TEST(VerifyRating, OnlyAUniquePuzzleIsRatedAndCellsGivenOutrightAreEasy) {
+    TTempDir D;
+    const char* Rows[] = {"1234", "3412", "4123", "2341"};
+    std::string Case = "4\n";
+    for (int R = 0; R < 4; ++R)
+        for (int C = 0; C < 4; ++C)
+            Case += "(" + std::to_string(C + 1) + "," + std::to_string(R + 1) + ")\n" + Rows[R][C] + " =\n";
+    const TCall Given = Call({"verify", D.Write("given.txt", Case)});
+    EXPECT_EQ(Given.Status, 0);
+    ASSERT_GE(Given.Out.size(), 2u);
+    EXPECT_EQ(Given.Out[Given.Out.size() - 2], "rating: easy");
+
+    const TCall Several = Call({"verify", FixturePath("cli-several4.txt")});
+    for (const auto& L : Several.Out) EXPECT_EQ(L.rfind("rating:", 0), std::string::npos) << L;
+}
+
+}  // namespace

@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "generator/CageFillings.h"
+#include "generator/Grader.h"
+#include "generator/HumanSolver.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+struct TGradedCase {
+    const char* Name;
+    std::string Text;
+    int32_t Level;
+};
+
+// Small boards, each stuck at the level below its own at one point.
+const TGradedCase GradedCases[] = {
+    // The three single cells and the fillings of the other cages settle every cell.
+    {"cage fillings",
+     "4\n(1,1),(2,1),(3,1)\n7 +\n(4,1)\n3 =\n(1,2),(1,3)\n6 +\n(2,2),(2,3),(2,4)\n8 +\n(3,2)\n3 =\n"
+     "(4,2),(3,3),(4,3)\n2 x\n(1,4)\n3 =\n(3,4),(4,4)\n2 -\n",
+     1},
+    // The sample case: with the fillings alone row 4 is stuck; the 1- cage in it can only be
+    // (1,2), (2,1) or (2,3), so its 2 lies in that row and (4,4) cannot hold 2.
+    {"cage in a line",
+     "4\n(1,1),(2,1)\n2 /\n(3,1),(4,1),(4,2)\n9 +\n(1,2),(1,3)\n12 x\n(2,2),(3,2),(2,3)\n6 +\n"
+     "(3,3),(4,3),(4,4)\n6 x\n(1,4),(2,4)\n1 -\n(3,4)\n4 =\n",
+     2},
+    // Row 2 is stuck at 1,2 / 3,4 / 1,2 / 2,3,4 with its first and third cell in different
+    // cages: only the pair they form takes the 2 from the last cell.
+    {"naked pair",
+     "4\n(1,1),(1,2),(1,3)\n6 +\n(2,1),(3,1),(4,1)\n7 +\n(2,2),(3,2)\n2 -\n(4,2),(2,3),(3,3),(4,3),(4,4)\n12 +\n"
+     "(1,4)\n4 =\n(2,4)\n2 =\n(3,4)\n3 =\n",
+     3},
+    // Two long sums leave every line with two or more candidates in each open cell and no
+    // pair to use: only an assumption gets on.
+    {"trial and error",
+     "4\n(1,1),(2,1),(3,1),(4,1),(4,2),(4,3)\n15 +\n(1,2)\n4 =\n(2,2)\n2 =\n"
+     "(3,2),(1,3),(2,3),(3,3),(3,4),(4,4)\n14 +\n(1,4),(2,4)\n4 /\n",
+     4},
+};
+
+class GraderLevels : public ::testing::TestWithParam<TGradedCase> {};
+
+TEST_P(GraderLevels, NeedsItsLevelAndNoLess) {
+    const TGradedCase& Case = GetParam();
+    TWindowFixture W;
+    W.LoadText(Case.Text);
+    ASSERT_TRUE(W.Messages().empty());
+    const TGrade Grade = GradePuzzle(W.F().BoardSize, W.F().Cages);
+    EXPECT_EQ(Grade.Level, Case.Level);
+    EXPECT_GT(Grade.Steps[static_cast<size_t>(Case.Level)], 0);
+    for (int32_t Above = Case.Level + 1; Above <= 4; ++Above) EXPECT_EQ(Grade.Steps[static_cast<size_t>(Above)], 0);
+
+    const zkgen::TPuzzleShape Shape = zkgen::BuildShape(W.F().BoardSize, W.F().Cages);
+    if (Case.Level > 1) {
+        zkgen::THumanSolver Below(Shape);
+        EXPECT_EQ(Below.Solve(Case.Level - 1), Case.Level) << "solved without its level";
+    }
+    if (Case.Level < 4) {
+        zkgen::THumanSolver AtLevel(Shape);
+        EXPECT_EQ(AtLevel.Solve(Case.Level), Case.Level);
+        for (zkgen::TDomain D : AtLevel.Domains()) EXPECT_EQ(zkgen::PopCount(D), 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, GraderLevels, ::testing::ValuesIn(GradedCases),
+                         [](const auto& Info) {
+                             std::string Name = Info.param.Name;
+                             for (char& C : Name)
+                                 if (C == ' ') C = '_';
+                             return Name;
+                         });
+
+TEST(Grader, NoRatingWithoutExactlyOneSolution) {
+    TWindowFixture W;
+    // Two 2x2 blocks of sums leave the top rows free to swap.
+    W.LoadText("4\n(1,1),(2,1),(1,2),(2,2)\n10 +\n(3,1),(4,1),(3,2),(4,2)\n10 +\n"
+               "(1,3),(2,3),(3,3),(4,3)\n10 +\n(1,4),(2,4),(3,4),(4,4)\n10 +\n");
+    ASSERT_TRUE(W.Messages().empty());
+    EXPECT_EQ(GradePuzzle(4, W.F().Cages).Level, 0);
+    auto Impossible = W.F().Cages;
+    Impossible[0].Target = 17;  // beyond 4 + 3 + 4 + 3
+    EXPECT_EQ(GradePuzzle(4, Impossible).Level, 0);
+}
+
+TEST(Grader, LevelNamesRoundTrip) {
+    for (int32_t L = 1; L <= 4; ++L) EXPECT_EQ(LevelOfName(LevelName(L)), L);
+    EXPECT_EQ(LevelName(0), "");
+    EXPECT_EQ(LevelName(5), "");
+    EXPECT_EQ(LevelOfName("Hard"), 0);
+    EXPECT_EQ(LevelName(3), "hard");
+}
+
+}  // namespace

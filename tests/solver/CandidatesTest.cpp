@@ -1,0 +1,306 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "Reference.h"
+#include "SolverTestUtil.h"
+#include "combo/UcomboV2.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+struct TOrderCase {
+    const char* Name;
+    int N;
+    TCagerec Cage;
+    TTuples Expected;
+};
+
+class CandidateOrder : public ::testing::TestWithParam<TOrderCase> {};
+
+TEST_P(CandidateOrder, ListsExactlyTheseTuplesInThisOrder) {
+    const TOrderCase& C = GetParam();
+    TWindowFixture W;
+    W.F().BoardSize = C.N;
+    TCagerec Cage = C.Cage;
+    W.F().BuildCandidates(Cage);
+    EXPECT_EQ(CandidateTuples(Cage), C.Expected);
+    for (const TCellrec& Cell : Cage.Cells) EXPECT_EQ(Cell.Candidates.size(), C.Expected.size());
+    EXPECT_TRUE(W.Messages().empty());
+    EXPECT_FALSE(W.F().CandidateLimitHit);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cages, CandidateOrder,
+    ::testing::Values(
+        TOrderCase{"MinusBothOrdersOfEachPair", 4, MakeCage({{0, 0}, {1, 0}}, '-', 1),
+                   {{1, 2}, {2, 1}, {2, 3}, {3, 2}, {3, 4}, {4, 3}}},
+        TOrderCase{"DivideByTwo", 6, MakeCage({{2, 1}, {2, 2}}, '/', 2),
+                   {{1, 2}, {2, 1}, {2, 4}, {3, 6}, {4, 2}, {6, 3}}},
+        TOrderCase{"DivideByThree", 6, MakeCage({{2, 1}, {2, 2}}, '/', 3), {{1, 3}, {2, 6}, {3, 1}, {6, 2}}},
+        TOrderCase{"MinusBeyondTheValues", 4, MakeCage({{0, 0}, {1, 0}}, '-', 4), {}},
+        TOrderCase{"OneLinePlus", 4, MakeCage({{0, 2}, {1, 2}}, '+', 3), {{1, 2}, {2, 1}}},
+        TOrderCase{"OneLinePlusNeedingARepeat", 4, MakeCage({{0, 2}, {1, 2}}, '+', 2), {}},
+        TOrderCase{"OneLineTimesIsEveryOrdering", 4, MakeCage({{3, 0}, {3, 1}, {3, 2}}, 'x', 24),
+                   {{2, 3, 4}, {2, 4, 3}, {3, 2, 4}, {3, 4, 2}, {4, 2, 3}, {4, 3, 2}}},
+        // A and B share a row, B and C a column: only A and C may repeat.
+        TOrderCase{"LShapeRepeatsOnlyAcrossTheCorner", 4, MakeCage({{0, 0}, {1, 0}, {1, 1}}, '+', 4), {{1, 2, 1}}},
+        TOrderCase{"SquareTopLeftTopRightBottomLeftBottomRight", 4,
+                   MakeCage({{0, 0}, {1, 0}, {0, 1}, {1, 1}}, 'x', 4), {{1, 2, 2, 1}, {2, 1, 1, 2}}},
+        TOrderCase{"EqualsCage", 4, MakeCage({{2, 3}}, '=', 4), {{4}}},
+        TOrderCase{"OneCellPlus", 4, MakeCage({{2, 3}}, '+', 3), {{3}}},
+        TOrderCase{"OneCellTimes", 9, MakeCage({{8, 8}}, 'x', 7), {{7}}},
+        TOrderCase{"EqualsBelowOne", 4, MakeCage({{2, 3}}, '=', 0), {}},
+        TOrderCase{"EqualsAboveTheBoard", 4, MakeCage({{2, 3}}, '=', 5), {}},
+        TOrderCase{"EqualsOfTwoCells", 4, MakeCage({{2, 3}, {3, 3}}, '=', 2), {}},
+        TOrderCase{"NoOperator", 4, MakeCage({{2, 3}, {3, 3}}, ' ', 3), {}},
+        TOrderCase{"PlusWithoutCells", 4, MakeCage({}, '+', 3), {}},
+        // Five cells on one line of a 4 x 4 board: the generator fills the fifth with 0.
+        TOrderCase{"LineLongerThanTheBoard", 4, MakeCage({{0, 0}, {1, 0}, {2, 0}, {3, 0}, {0, 0}}, '+', 10), {}},
+        TOrderCase{"SpreadTargetOutOfReach", 9, MakeCage({{0, 0}, {1, 0}, {0, 1}, {1, 1}, {2, 2}}, '+', 46), {}},
+        TOrderCase{"SpreadTimesWithAPrimeTooLarge", 9, MakeCage({{0, 0}, {1, 0}, {0, 1}, {1, 1}}, 'x', 11), {}}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
+struct TMessageCase {
+    const char* Name;
+    char Op;
+    int Cells;
+    const char* Message;
+};
+
+class TwoCellOperators : public ::testing::TestWithParam<TMessageCase> {};
+
+TEST_P(TwoCellOperators, OtherCellCountsAskAndGetNoCandidates) {
+    const TMessageCase& C = GetParam();
+    TWindowFixture W;
+    W.F().BoardSize = 4;
+    TCagerec Cage = MakeCage({}, C.Op, 1);
+    for (int I = 0; I < C.Cells; ++I) Cage.Cells.push_back(MakeCage({{I, 0}}, C.Op, 1).Cells[0]);
+    W.F().BuildCandidates(Cage);
+    EXPECT_EQ(W.Messages(), std::vector<std::string>{C.Message});
+    EXPECT_TRUE(CandidateTuples(Cage).empty());
+    for (const TCellrec& Cell : Cage.Cells) EXPECT_TRUE(Cell.Candidates.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Counts, TwoCellOperators,
+    ::testing::Values(TMessageCase{"MinusOfThree", '-', 3, "Minus operator with more than two cells?"},
+                      TMessageCase{"MinusOfOne", '-', 1, "Minus operator with more than two cells?"},
+                      TMessageCase{"MinusOfNone", '-', 0, "Minus operator with more than two cells?"},
+                      TMessageCase{"DivideOfThree", '/', 3, "Divide operator with more than two cells?"},
+                      TMessageCase{"DivideOfOne", '/', 1, "Divide operator with more than two cells?"}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
+TEST(Candidates, RebuildingStartsFromNothing) {
+    TWindowFixture W;
+    W.F().BoardSize = 4;
+    TCagerec Cage = MakeCage({{0, 0}, {1, 0}}, '-', 1);
+    W.F().BuildCandidates(Cage);
+    const auto First = CellLists(Cage);
+    W.F().BuildCandidates(Cage);
+    EXPECT_EQ(CellLists(Cage), First);
+    Cage.Target = 3;
+    W.F().BuildCandidates(Cage);
+    EXPECT_EQ(CandidateTuples(Cage), (TTuples{{1, 4}, {4, 1}}));
+}
+
+TEST(Candidates, NotOnOneLine) {
+    TWindowFixture W;
+    struct TLine {
+        TCagerec Cage;
+        bool Spread;
+    };
+    const std::vector<TLine> Table = {
+        {MakeCage({{3, 3}}, '+', 1), false},
+        {MakeCage({{0, 2}, {1, 2}, {3, 2}}, '+', 1), false},
+        {MakeCage({{4, 0}, {4, 5}, {4, 1}}, '+', 1), false},
+        {MakeCage({{1, 1}, {1, 1}, {1, 1}}, '+', 1), false},
+        {MakeCage({{0, 0}, {1, 0}, {1, 1}}, '+', 1), true},
+        // The first cell shares a line with each other cell, which do not share one.
+        {MakeCage({{0, 0}, {0, 1}, {1, 0}}, '+', 1), true},
+        {MakeCage({{0, 0}, {0, 0}, {2, 2}}, '+', 1), true},
+    };
+    for (const TLine& L : Table) {
+        EXPECT_EQ(W.F().NotOnOneLine(L.Cage), L.Spread);
+        EXPECT_EQ(W.F().NotOnOneLine(L.Cage), ref::NotOnOneLine(L.Cage));
+    }
+}
+
+TEST(Candidates, CandidateFitsCageComparesCellsThatShareALine) {
+    TWindowFixture W;
+    // L shape: A and B share a row, B and C a column.
+    TCagerec Cage = MakeCage({{0, 0}, {1, 0}, {1, 1}}, '+', 0);
+    const TTuples Tuples = {{1, 2, 1}, {2, 2, 1}, {1, 2, 2}, {3, 1, 2}};
+    for (const TTuple& T : Tuples)
+        for (size_t J = 0; J < 3; ++J) Cage.Cells[J].Candidates.push_back(static_cast<uint8_t>(T[J]));
+    const std::vector<bool> Expected = {true, false, false, true};
+    for (int32_t K = 0; K < 4; ++K) {
+        EXPECT_EQ(W.F().CandidateFitsCage(Cage, K), Expected[static_cast<size_t>(K)]) << K;
+        EXPECT_EQ(W.F().CandidateFitsCage(Cage, K), ref::CandidateFitsCage(Cage, K));
+    }
+    // A long cage with a repeat only far apart in the list.
+    TCagerec Long;
+    for (int I = 0; I < 40; ++I) {
+        TCellrec Cell;
+        Cell.Col = I % 9;
+        Cell.Row = I / 9;
+        Cell.Candidates = {static_cast<uint8_t>(1 + (I + I / 9) % 9)};
+        Long.Cells.push_back(Cell);
+    }
+    EXPECT_TRUE(W.F().CandidateFitsCage(Long, 0));
+    Long.Cells[39].Candidates[0] = Long.Cells[3].Candidates[0];  // (3,4) against (3,0): one column
+    EXPECT_FALSE(W.F().CandidateFitsCage(Long, 0));
+    EXPECT_EQ(W.F().CandidateFitsCage(Long, 0), ref::CandidateFitsCage(Long, 0));
+}
+
+// The depth-first walk against the generator's walk on the largest cages the tests can
+// afford to walk in full: six spread cells on 9 x 9 (531,441 tuples), seven on one line.
+TEST(Candidates, LargeCagesMatchTheGeneratorWalk) {
+    TWindowFixture W;
+    W.F().BoardSize = 9;
+    struct TShape {
+        TCagerec Cage;
+        std::vector<int32_t> Targets;
+    };
+    const std::vector<TShape> Shapes = {
+        {MakeCage({{0, 0}, {1, 0}, {2, 0}, {0, 1}, {1, 1}, {2, 1}}, '+', 0), {6, 11, 27, 33, 52, 54}},
+        {MakeCage({{0, 0}, {1, 0}, {2, 0}, {0, 1}, {1, 1}, {2, 1}}, 'x', 0), {1, 64, 720, 5040, 2 * 3 * 5 * 7 * 8 * 9}},
+        {MakeCage({{4, 4}, {3, 4}, {3, 5}, {2, 5}, {2, 6}, {1, 6}}, '+', 0), {20, 31}},
+        {MakeCage({{4, 4}, {3, 4}, {3, 5}, {2, 5}, {2, 6}, {1, 6}}, 'x', 0), {1296, 40320}},
+        {MakeCage({{5, 0}, {5, 3}, {5, 1}, {5, 8}, {5, 2}, {5, 7}, {5, 5}}, '+', 0), {28, 35, 42}},
+        {MakeCage({{5, 0}, {5, 3}, {5, 1}, {5, 8}, {5, 2}, {5, 7}, {5, 5}}, 'x', 0), {5040, 60480}},
+    };
+    for (const TShape& S : Shapes)
+        for (int32_t T : S.Targets) {
+            TCagerec Fast = S.Cage, Plain = S.Cage;
+            Fast.Target = Plain.Target = T;
+            W.F().BuildCandidates(Fast);
+            bool Overflow = false;
+            ref::BuildCandidates(Plain, 9, Overflow);
+            EXPECT_EQ(CellLists(Fast), CellLists(Plain)) << S.Cage.Op << ' ' << T;
+        }
+    EXPECT_TRUE(W.Messages().empty());
+}
+
+// Cages of any shape (cells anywhere, repeated or not) with targets near and far from
+// reach: the walk's bounds must never drop a tuple the generator's walk accepts.
+TEST(Candidates, RandomCagesMatchTheGeneratorWalk) {
+    TWindowFixture W;
+    std::mt19937_64 Rng(42);
+    for (int Round = 0; Round < 1500; ++Round) {
+        const int N = 4 + Round % 6;
+        int R = 1;
+        long Walk = N;
+        while (Walk * N <= 300000 && std::uniform_int_distribution<int>(0, 3)(Rng)) ++R, Walk *= N;
+        std::uniform_int_distribution<int> Coord(0, Round % 3 == 0 ? 2 : N - 1);
+        TCagerec Cage;
+        Cage.Op = Round % 2 ? '+' : 'x';
+        for (int J = 0; J < R; ++J) Cage.Cells.push_back(MakeCage({{Coord(Rng), Coord(Rng)}}, '+', 0).Cells[0]);
+        if (Cage.Op == '+') {
+            Cage.Target = std::uniform_int_distribution<int>(R - 2, R * N + 2)(Rng);
+        } else {
+            Cage.Target = 1;
+            for (int J = 0; J < R; ++J) Cage.Target *= std::uniform_int_distribution<int>(1, N)(Rng);
+            if (Round % 7 == 0) Cage.Target += 1;
+        }
+        W.F().BoardSize = N;
+        TCagerec Fast = Cage, Plain = Cage;
+        W.F().BuildCandidates(Fast);
+        bool Overflow = false;
+        ref::BuildCandidates(Plain, N, Overflow);
+        ASSERT_EQ(CellLists(Fast), CellLists(Plain)) << "round " << Round << " N " << N << " R " << R << ' '
+                                                     << Cage.Op << ' ' << Cage.Target;
+    }
+}
+
+// Products are formed in 32 bits and wrap; a cage of twelve cells reaches far past that.
+// Every tuple whose wrapped product is the target must be listed, in order, and nothing
+// else: checked on tuples drawn at random.
+TEST(Candidates, WrappedProductsOfALongCage) {
+    TWindowFixture W;
+    W.F().BoardSize = 9;
+    TCagerec Shape;
+    for (int R = 0; R < 2; ++R)
+        for (int C = 0; C < 6; ++C) Shape.Cells.push_back(MakeCage({{C, R}}, 'x', 0).Cells[0]);
+    Shape.Op = 'x';
+    std::mt19937_64 Rng(7);
+    for (int Round = 0; Round < 2; ++Round) {
+        // Two rows of distinct large values, the second a shift of the first: a product
+        // of some 3.7 billion, negative once wrapped.
+        std::vector<int> Top = {4, 5, 6, 7, 8, 9};
+        std::shuffle(Top.begin(), Top.end(), Rng);
+        TTuple Tuple(Top.begin(), Top.end());
+        for (int C = 0; C < 6; ++C) Tuple.push_back(Top[static_cast<size_t>((C + 1 + Round) % 6)]);
+        uint32_t Product = 1;
+        for (int V : Tuple) Product *= static_cast<uint32_t>(V);
+        TCagerec Cage = Shape;
+        Cage.Target = static_cast<int32_t>(Product);
+        W.F().BuildCandidates(Cage);
+        const TTuples Got = CandidateTuples(Cage);
+        EXPECT_TRUE(std::binary_search(Got.begin(), Got.end(), Tuple));
+        EXPECT_TRUE(std::adjacent_find(Got.begin(), Got.end(), [](const TTuple& A, const TTuple& B) { return !(A < B); }) ==
+                    Got.end());
+        for (int32_t K = 0; K < static_cast<int32_t>(Got.size()); ++K) {
+            uint32_t P = 1;
+            for (int V : Got[static_cast<size_t>(K)]) P *= static_cast<uint32_t>(V);
+            ASSERT_EQ(static_cast<int32_t>(P), Cage.Target);
+            ASSERT_TRUE(ref::CandidateFitsCage(Cage, K));
+        }
+    }
+}
+
+TEST(Candidates, LongCellListsEndWithoutWalking) {
+    TWindowFixture W;
+    W.F().BoardSize = 9;
+    // One cell listed 200,000 times: one line, longer than N, so no tuple.
+    TCagerec Same;
+    Same.Op = '+';
+    Same.Target = 5;
+    Same.Cells.assign(200000, MakeCage({{0, 0}}, '+', 0).Cells[0]);
+    W.F().BuildCandidates(Same);
+    EXPECT_TRUE(W.Messages().empty());
+    EXPECT_TRUE(CandidateTuples(Same).empty());
+
+    // Spread over 602 cells: beyond the generator's capacity, which says so.
+    auto Spread = [](size_t Count, char Op, int32_t Target) {
+        TCagerec Cage;
+        Cage.Op = Op;
+        Cage.Target = Target;
+        for (size_t I = 0; I < Count; ++I) Cage.Cells.push_back(MakeCage({{int(I % 2), int(I % 2)}}, Op, 0).Cells[0]);
+        return Cage;
+    };
+    const std::string Capacity = "Values for N, R, and selected type exceed max values";
+    TCagerec Big = Spread(602, '+', 1000);
+    W.F().BuildCandidates(Big);
+    EXPECT_EQ(W.Messages(), std::vector<std::string>{Capacity});
+    EXPECT_TRUE(CandidateTuples(Big).empty());
+
+    // 65,541 cells: a 16-bit count would wrap to 5 and pass; it saturates instead.
+    W.Face.Clear();
+    TCagerec Huge = Spread(65541, 'x', 1);
+    W.F().BuildCandidates(Huge);
+    EXPECT_EQ(W.Messages(), std::vector<std::string>{Capacity});
+    EXPECT_TRUE(CandidateTuples(Huge).empty());
+
+    // 30 cells within capacity: the two cells repeat, so no line can take them all.
+    W.Face.Clear();
+    TCagerec Thirty = Spread(30, '+', 60);
+    W.F().BuildCandidates(Thirty);
+    EXPECT_TRUE(W.Messages().empty());
+    EXPECT_TRUE(CandidateTuples(Thirty).empty());
+}
+
+TEST(Candidates, SpreadCageOfTwentyCellsOverflowsTheGeneratorCount) {
+    TWindowFixture W;
+    W.F().BoardSize = 9;
+    TCagerec Cage;
+    Cage.Op = '+';
+    Cage.Target = 100;
+    for (int I = 0; I < 20; ++I) Cage.Cells.push_back(MakeCage({{I % 9, I / 9}}, '+', 0).Cells[0]);
+    EXPECT_THROW(W.F().BuildCandidates(Cage), EComboOverflow);
+}
+
+}  // namespace
