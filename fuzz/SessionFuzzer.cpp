@@ -26,6 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     TForm1 F;
     TSessionDriver Driver(F, Face, Paths);
     ApplyFuzzLimits(Driver.Limits);
+    // Many small solves add up under the sanitizers; a few per input find as much.
+    Driver.MaxSolves = 12;
     const auto Next = [&In] { return In.ConsumeIntegral<uint8_t>(); };
     for (int Step = 0; Step < 4096 && In.remaining_bytes() > 0; ++Step) {
         const std::string Broken = Driver.Step(Next);

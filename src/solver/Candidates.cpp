@@ -10,7 +10,6 @@
 // generator is still prepared for every cage: its set-up decides the effective R and N,
 // shows its capacity message and raises its overflow error, exactly as for a full walk.
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstdio>
@@ -47,6 +46,14 @@ constexpr TBitCounts BitCounts;
 class TCandidateSink {
 public:
     TCandidateSink(TCagerec& ACage, bool ABuffered) : Cage(ACage), R(ACage.Cells.size()), Buffered(ABuffered) {}
+    TCandidateSink(const TCandidateSink&) = delete;
+    TCandidateSink& operator=(const TCandidateSink&) = delete;
+    ~TCandidateSink() {
+        if (Buffer.capacity() > (size_t{1} << 20))
+            std::vector<uint8_t>().swap(Buffer);
+        else
+            Buffer.clear();
+    }
     bool Add(const uint8_t* Values) {
         if (Count == MaxCageCandidates) {
             Overflow = true;
@@ -76,7 +83,7 @@ public:
             List.resize(K);
             for (size_t I = 0; I < K; ++I) List[I] = Buffer[I * R + J];
         }
-        std::vector<uint8_t>().swap(Buffer);
+        Buffer.clear();
         return true;
     }
     // Back to the start, writing straight into the lists, sized for the count found.
@@ -94,11 +101,16 @@ private:
     static constexpr size_t BufferLimit = size_t{64} << 20;
     bool Buffered;
     bool Counting = false;
-    std::vector<uint8_t> Buffer;
+    // One buffer for every walk, kept between them unless it grew large.
+    static std::vector<uint8_t>& Scratch() {
+        static std::vector<uint8_t> S;
+        return S;
+    }
+    std::vector<uint8_t>& Buffer = Scratch();
 };
 
-// Sums of the K smallest and K largest values in a set of value bits 1..9; Infinite (or
-// -Infinite) when the set holds fewer than K values.
+// Sums of the K smallest and K largest values in a set of value bits 1..9; 30000 (and
+// -30000) when the set holds fewer than K values, so that no target fits.
 struct TSumTables {
     int16_t Min[1024][10];
     int16_t Max[1024][10];
@@ -189,12 +201,13 @@ private:
     const int32_t Target;
     const uint16_t Full;
     TCandidateSink& Sink;
-    uint8_t Row[MaxPositions] = {}, Col[MaxPositions] = {}, Values[MaxPositions] = {};
-    TLine Levels[MaxPositions + 1][18] = {};
-    uint8_t LevelCount[MaxPositions + 1] = {};
+    // Written before they are read, up to R; left uninitialised, as most cages are small.
+    uint8_t Row[MaxPositions], Col[MaxPositions], Values[MaxPositions];
+    TLine Levels[MaxPositions + 1][18];
+    uint8_t LevelCount[MaxPositions + 1];
     // Per position, the later ones sharing a line with it: at most N - 1 on each line.
-    uint8_t Peers[MaxPositions][16] = {};
-    uint8_t PeerCount[MaxPositions] = {};
+    uint8_t Peers[MaxPositions][16];
+    uint8_t PeerCount[MaxPositions];
     uint16_t Used[18] = {};  // values held per row (0..8) and column (9..17)
     uint16_t AllUsed = 0;    // values held anywhere (the one-line kind)
     bool Stop = false;
@@ -226,6 +239,7 @@ private:
     // Called once no line is known to hold more cells than values.
     void FindPeers() {
         if (Distinct) return;
+        for (int J = 0; J < R; ++J) PeerCount[J] = 0;
         for (int J = 0; J < R; ++J)
             for (int P = J + 1; P < R; ++P)
                 if ((Row[P] == Row[J] || Col[P] == Col[J]) && PeerCount[J] < 16)
@@ -310,7 +324,9 @@ private:
             return;
         }
         const int Left = R - J - 1;
-        for (int V = 1; V <= N && !Stop; ++V) {
+        // Every later position holds at most N: a smaller value cannot reach the target.
+        const int64_t Lowest = Target - Partial - static_cast<int64_t>(Left) * N;
+        for (int V = static_cast<int>(std::max<int64_t>(1, std::min<int64_t>(Lowest, N + 1))); V <= N && !Stop; ++V) {
             // Every later position holds at least 1: a larger value only overshoots more.
             if (Partial + V + Left > Target) break;
             const uint16_t B = Bit(V);
@@ -345,8 +361,18 @@ private:
     bool ZeroTarget = false;  // Target = 0 mod 2^32: needs 32 factors of 2
     bool Coarse = false;      // too many goals to test; only the factor 2 is checked
     int GoalA = 0;
-    std::vector<TExponents> Goals;
-    std::vector<int> PairCost;  // fewest values (2..N) giving exactly a twos and b threes
+    std::vector<TExponents>& Goals = Scratch().Goals;
+    std::vector<int>& PairCost = Scratch().PairCost;  // fewest values (2..N) giving exactly a twos and b threes
+    // Kept from cage to cage, as most cages need them.
+    struct TScratch {
+        std::vector<TExponents> Goals;
+        std::vector<int> PairCost;
+    };
+    static TScratch& Scratch() {
+        static TScratch S;
+        S.Goals.clear();
+        return S;
+    }
     int PairStride = 0;
     TExponents Now;
 
@@ -527,7 +553,8 @@ bool TForm1::CandidateFitsCage(const TCagerec& Cage, int32_t K) {
 
 void TForm1::BuildCandidates(TCagerec& Cage) {
     CandidateLimitHit = false;
-    for (TCellrec& Cell : Cage.Cells) std::vector<uint8_t>().swap(Cell.Candidates);
+    // The lists keep their room for the next solve of the same case.
+    for (TCellrec& Cell : Cage.Cells) Cell.Candidates.clear();
     const size_t Cells = Cage.Cells.size();
     TCandidateSink Sink(Cage, false);
 
@@ -635,5 +662,6 @@ void TForm1::BuildCandidates(TCagerec& Cage) {
         ShowMessage(Text);
         return;
     }
-    for (TCellrec& Cell : Cage.Cells) Cell.Candidates.shrink_to_fit();
+    for (TCellrec& Cell : Cage.Cells)
+        if (Cell.Candidates.capacity() > 2 * Cell.Candidates.size() + 64) Cell.Candidates.shrink_to_fit();
 }

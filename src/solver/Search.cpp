@@ -44,11 +44,28 @@ constexpr int MaxMaskN = 15;
 
 uint16_t ValueBit(uint8_t V) { return V == 0 ? 0 : static_cast<uint16_t>(1u << V); }
 
+// A run of a pool that the search fills once: one allocation for all cages instead of a
+// few per cage. While the pool grows the run knows only where it starts; Fix points it
+// into the pool once the pool is complete.
+template <class T>
+struct TSlice {
+    T* Data = nullptr;
+    uint32_t At = 0, Count = 0;
+    size_t size() const { return Count; }
+    T& operator[](size_t I) const { return Data[I]; }
+    T* begin() const { return Data; }
+    T* end() const { return Data + Count; }
+    void Open(const std::vector<T>& Pool) { At = static_cast<uint32_t>(Pool.size()), Count = 0; }
+    void Close(const std::vector<T>& Pool) { Count = static_cast<uint32_t>(Pool.size()) - At; }
+    void Fix(std::vector<T>& Pool) { Data = Pool.data() + At; }
+};
+
 }  // namespace
 
 class TCageSearch {
 public:
-    TCageSearch(TForm1& AForm, TBoardArray& ABoard, int32_t AFirst, bool ATrace, bool APrune);
+    // The search over cages First..End-1 (End -1: to the last cage).
+    TCageSearch(TForm1& AForm, TBoardArray& ABoard, int32_t AFirst, bool ATrace, bool APrune, int32_t AEnd = -1);
     bool Run(int32_t C, int32_t K);
     // Counts complete assignments from the first cage, up to Limit; the board keeps nothing.
     int64_t CountAll(int64_t Limit, TBoardArray* FirstFound);
@@ -62,21 +79,25 @@ private:
 
     struct TCage {
         const TCagerec* Rec = nullptr;
-        int32_t K = 0;                      // candidate count
-        std::vector<const uint8_t*> Values;  // per cell of the list, its candidate values
+        int32_t K = 0;                  // candidate count
+        TSlice<const uint8_t*> Values;  // per cell of the list, its candidate values
         // The distinct cells, each at its last place in the list (the one whose value stays).
-        std::vector<int32_t> Final;
+        TSlice<int32_t> Final;
         // The lines of the cage's cells, and per candidate the value bits it puts on each.
-        std::vector<uint8_t> Lines;
-        std::vector<uint16_t> Bits;
-        std::vector<uint8_t> Clean;  // the candidate repeats no value in a line of its own
+        TSlice<uint8_t> Lines;
+        TSlice<uint16_t> Bits;
+        TSlice<uint8_t> Clean;  // the candidate repeats no value in a line of its own
         uint32_t LineSet = 0;
         // Cells whose value no later cage overwrites, and the lines they lie on.
-        std::vector<int32_t> Lasting;
+        TSlice<int32_t> Lasting;
         uint32_t LastingLines = 0;
-        std::vector<int32_t> Neighbours;  // later cages on a line of a lasting cell
-        int32_t Support = 0;              // a candidate last seen fitting
+        TSlice<int32_t> Neighbours;  // later cages on a line of a lasting cell
+        int32_t Support = 0;         // a candidate last seen fitting
     };
+    std::vector<const uint8_t*> ValuePool;
+    std::vector<int32_t> IndexPool;
+    std::vector<uint8_t> BytePool;
+    std::vector<uint16_t> BitPool;
 
     TForm1& Form;
     TBoardArray& Board;
@@ -100,6 +121,19 @@ private:
     // cell is in a cage every line must end up holding every value.
     bool Propagating = false;
     bool Coverage = false;
+    bool ValuesInRange = false;
+    std::vector<uint8_t> InCages;  // per board cell: in one of the cages searched
+    // Every cell is filled or in a cage searched, with values 1..N everywhere (the board
+    // changes between uses of a kept search, so this is asked again each time).
+    bool CoversBoard() const {
+        if (!ValuesInRange) return false;
+        for (int32_t C = 0; C < N; ++C)
+            for (int32_t R = 0; R < N; ++R) {
+                const uint8_t V = Board[static_cast<size_t>(C)][static_cast<size_t>(R)];
+                if (V > N || (V == 0 && !InCages[static_cast<size_t>(C * N + R)])) return false;
+            }
+        return true;
+    }
     uint16_t AllValues = 0;
     std::vector<uint64_t> Live;         // all cages' sets, one after another
     std::vector<size_t> LiveAt;         // where cage d's set starts
@@ -110,17 +144,59 @@ private:
         int32_t Cage;
         uint8_t Slot;
     };
-    std::vector<TOnLine> LineCages[32];
+    // Per line, the cages with a cell on it and the line's slot in each.
+    std::vector<TOnLine> OnLinePool;
+    uint32_t OnLineAt[33] = {};
+    struct TOnLines {
+        const TOnLine *First, *Last;
+        const TOnLine* begin() const { return First; }
+        const TOnLine* end() const { return Last; }
+        bool empty() const { return First == Last; }
+    };
+    TOnLines LineCages(int Line) const {
+        return {OnLinePool.data() + OnLineAt[Line], OnLinePool.data() + OnLineAt[Line + 1]};
+    }
     std::vector<uint8_t> Forced;        // down to one candidate, whose values are held already
     std::vector<std::pair<uint8_t, uint8_t>> Queue;  // (line, value) newly held
     uint32_t Dirty = 0;                              // lines whose coverage is in question
-    struct TSaved {
-        std::vector<uint64_t> Live;
-        std::vector<uint8_t> Forced;
-        std::vector<uint64_t> Tried;
-        uint16_t Held[32];
-    };
-    std::vector<TSaved> Saved;
+    // Per cage and line slot, the values its live candidates can bring to that line; asked
+    // again, slot by slot, after the set changed.
+    std::vector<uint16_t> PossiblePool;
+    std::vector<size_t> PossibleAt;
+    std::vector<uint32_t> StaleSlots;
+    uint16_t Possible(int32_t D, int Slot) {
+        const size_t I = static_cast<size_t>(D);
+        uint16_t& P = PossiblePool[PossibleAt[I] + static_cast<size_t>(Slot)];
+        if (StaleSlots[I] & (1u << Slot)) {
+            const uint64_t* L = LiveSet(D);
+            const uint32_t W = Words[I];
+            uint16_t Mask = 0;
+            for (int V = 1; V <= N; ++V) {
+                const uint64_t* M = ValueSet(D, Slot, V);
+                for (uint32_t X = 0; X < W; ++X)
+                    if (L[X] & M[X]) {
+                        Mask |= static_cast<uint16_t>(1u << V);
+                        break;
+                    }
+            }
+            P = Mask;
+            StaleSlots[I] &= ~(1u << Slot);
+        }
+        return P;
+    }
+    // Cage D's live set changed: its lines are in question, its values to be asked again.
+    void Touched(int32_t D) {
+        Dirty |= Cages[static_cast<size_t>(D)].LineSet;
+        StaleSlots[static_cast<size_t>(D)] = ~0u;
+    }
+    // What each level of the search puts back after every candidate it tries: the live sets
+    // and forced marks of the cages after it and the held values; also the candidates it
+    // tries. One pool each, with every level's place in it.
+    std::vector<uint64_t> SavedLive, SavedTried;
+    std::vector<uint8_t> SavedForced;
+    std::vector<uint16_t> SavedHeld, SavedPossible;
+    std::vector<uint32_t> SavedStale;
+    std::vector<size_t> SavedLiveAt, SavedTriedAt;
     // Literal mode: from this cage on no cell is listed twice. Once no filled cell lies in
     // those cages, what remains is a search in mask mode on the board as it stands, and it
     // is handed to one (kept per first cage for the next time).
@@ -128,6 +204,15 @@ private:
     std::vector<std::unique_ptr<TCageSearch>> Tails;
     bool RunTail(int32_t D, bool& Result);
     void Restart();
+    // Literal mode, for the cages from S on: where the first cell listed a second time
+    // lies (the cages S..RepeatFrom[S]-1 list every cell once).
+    std::vector<int32_t> RepeatFrom;
+    // The cages after C up to the first one that overlaps or holds a filled cell form a
+    // window that the search below C runs through as in mask mode, writing only cells that
+    // are empty now. If no choice of candidates gets through it, the search below fails
+    // without a mark and is left out. The check is the mask-mode propagation, kept per window.
+    std::vector<std::pair<int64_t, std::unique_ptr<TCageSearch>>> Windows;
+    bool WindowBlocked(int32_t C);
     // Counting.
     bool Counting = false;
     int64_t Limit = 0, Found = 0;
@@ -137,7 +222,7 @@ private:
     bool Fits(const TCage& G, int32_t K) const {
         if (!G.Clean[static_cast<size_t>(K)]) return false;
         const size_t L = G.Lines.size();
-        const uint16_t* B = &G.Bits[static_cast<size_t>(K) * L];
+        const uint16_t* B = G.Bits.Data + static_cast<size_t>(K) * L;
         for (size_t I = 0; I < L; ++I)
             if (Held[G.Lines[I]] & B[I]) return false;
         return true;
@@ -154,12 +239,12 @@ private:
     }
     void Hold(const TCage& G, int32_t K) {
         const size_t L = G.Lines.size();
-        const uint16_t* B = &G.Bits[static_cast<size_t>(K) * L];
+        const uint16_t* B = G.Bits.Data + static_cast<size_t>(K) * L;
         for (size_t I = 0; I < L; ++I) Held[G.Lines[I]] |= B[I];
     }
     void Release(const TCage& G, int32_t K) {
         const size_t L = G.Lines.size();
-        const uint16_t* B = &G.Bits[static_cast<size_t>(K) * L];
+        const uint16_t* B = G.Bits.Data + static_cast<size_t>(K) * L;
         for (size_t I = 0; I < L; ++I) Held[G.Lines[I]] &= static_cast<uint16_t>(~B[I]);
     }
     int32_t FirstExposedCage(int32_t C) const;
@@ -190,12 +275,12 @@ private:
     bool Deep(int32_t C);
 };
 
-TCageSearch::TCageSearch(TForm1& AForm, TBoardArray& ABoard, int32_t AFirst, bool ATrace, bool APrune)
+TCageSearch::TCageSearch(TForm1& AForm, TBoardArray& ABoard, int32_t AFirst, bool ATrace, bool APrune, int32_t AEnd)
     : Form(AForm),
       Board(ABoard),
       N(AForm.BoardSize),
       First(AFirst),
-      CageCount(static_cast<int32_t>(AForm.Cages.size())),
+      CageCount(AEnd < 0 ? static_cast<int32_t>(AForm.Cages.size()) : AEnd),
       Trace(ATrace),
       Prune(APrune) {
     Prepare();
@@ -226,13 +311,15 @@ void TCageSearch::Prepare() {
         }
         G.K = static_cast<int32_t>(K);
         if (G.K == 0) continue;
-        G.Values.reserve(Cells.size());
+        G.Values.Open(ValuePool);
         for (const TCellrec& Cell : Cells) {
-            G.Values.push_back(Cell.Candidates.data());
+            ValuePool.push_back(Cell.Candidates.data());
             for (size_t I = 0; I < K && MasksFit; ++I)
                 if (Cell.Candidates[I] > MaxMaskN) MasksFit = false;
         }
+        G.Values.Close(ValuePool);
     }
+    for (int32_t C = First; C < CageCount; ++C) Cages[static_cast<size_t>(C)].Values.Fix(ValuePool);
     // The board as it stands: in mask mode it must hold no repeat and nothing on a cage
     // cell, since the masks start from it.
     for (int32_t C = 0; C < N && MasksFit; ++C)
@@ -281,6 +368,23 @@ void TCageSearch::Prepare() {
             if (Repeats) break;
             OverlapFreeFrom = C;
         }
+        RepeatFrom.assign(static_cast<size_t>(CageCount) + 1, CageCount);
+        {
+            std::vector<int32_t> Owner(static_cast<size_t>(N) * static_cast<size_t>(N), -1);
+            for (int32_t S = First; S < CageCount; ++S) {
+                std::fill(Owner.begin(), Owner.end(), -1);
+                int32_t E = S;
+                for (bool Clash = false; E < CageCount && !Clash; ++E) {
+                    for (const TCellrec& Cell : Form.Cages[static_cast<size_t>(E)].Cells) {
+                        int32_t& O = Owner[static_cast<size_t>(Cell.Col * N + Cell.Row)];
+                        Clash = Clash || O >= 0;
+                        O = E;
+                    }
+                    if (Clash) break;
+                }
+                RepeatFrom[static_cast<size_t>(S)] = E;
+            }
+        }
         // Values off every cage from First on stay for the whole search.
         if (Prune)
             for (int32_t C = 0; C < N; ++C)
@@ -303,28 +407,64 @@ void TCageSearch::Prepare() {
     for (int32_t C = First; C < CageCount; ++C) {
         TCage& G = Cages[static_cast<size_t>(C)];
         const std::vector<TCellrec>& Cells = G.Rec->Cells;
+        G.Final.Open(IndexPool);
         for (int32_t J = static_cast<int32_t>(Cells.size()) - 1; J >= 0; --J) {
             const TCellrec& Cell = Cells[static_cast<size_t>(J)];
             int32_t& S = Stamp[static_cast<size_t>(Cell.Col * N + Cell.Row)];
             if (S == C) continue;
             S = C;
-            G.Final.push_back(J);
+            IndexPool.push_back(J);
             G.LineSet |= (1u << Cell.Row) | (1u << (ColumnLine + Cell.Col));
-            if (LastCage[static_cast<size_t>(Cell.Col * N + Cell.Row)] == C) {
-                G.Lasting.push_back(J);
-                G.LastingLines |= (1u << Cell.Row) | (1u << (ColumnLine + Cell.Col));
-            }
         }
-        std::reverse(G.Final.begin(), G.Final.end());
+        G.Final.Close(IndexPool);
+        std::reverse(IndexPool.begin() + G.Final.At, IndexPool.end());
+        G.Lasting.Open(IndexPool);
+        for (uint32_t I = G.Final.At; I < G.Final.At + G.Final.Count; ++I) {
+            const TCellrec& Cell = Cells[static_cast<size_t>(IndexPool[I])];
+            if (LastCage[static_cast<size_t>(Cell.Col * N + Cell.Row)] != C) continue;
+            IndexPool.push_back(IndexPool[I]);
+            G.LastingLines |= (1u << Cell.Row) | (1u << (ColumnLine + Cell.Col));
+        }
+        G.Lasting.Close(IndexPool);
+        G.Lines.Open(BytePool);
         for (int L = 0; L < 32; ++L)
-            if (G.LineSet & (1u << L)) G.Lines.push_back(static_cast<uint8_t>(L));
+            if (G.LineSet & (1u << L)) BytePool.push_back(static_cast<uint8_t>(L));
+        G.Lines.Close(BytePool);
+        G.Clean.Open(BytePool);
+        BytePool.resize(BytePool.size() + static_cast<size_t>(G.K), 1);
+        G.Clean.Close(BytePool);
+        G.Bits.Open(BitPool);
+        BitPool.resize(BitPool.size() + static_cast<size_t>(G.K) * G.Lines.Count, 0);
+        G.Bits.Close(BitPool);
+    }
+    // Only cages with cells can be neighbours (a case may hold any number without).
+    std::vector<int32_t> WithCells;
+    for (int32_t C = First; C < CageCount; ++C)
+        if (Cages[static_cast<size_t>(C)].LineSet) WithCells.push_back(C);
+    for (size_t I = 0; I < WithCells.size(); ++I) {
+        TCage& G = Cages[static_cast<size_t>(WithCells[I])];
+        G.Neighbours.Open(IndexPool);
+        for (size_t J = I + 1; J < WithCells.size(); ++J)
+            if (Cages[static_cast<size_t>(WithCells[J])].LineSet & G.LastingLines) IndexPool.push_back(WithCells[J]);
+        G.Neighbours.Close(IndexPool);
+    }
+    for (int32_t C = First; C < CageCount; ++C) {
+        TCage& G = Cages[static_cast<size_t>(C)];
+        G.Final.Fix(IndexPool);
+        G.Lasting.Fix(IndexPool);
+        G.Neighbours.Fix(IndexPool);
+        G.Lines.Fix(BytePool);
+        G.Clean.Fix(BytePool);
+        G.Bits.Fix(BitPool);
+    }
+    for (int32_t C = First; C < CageCount; ++C) {
+        TCage& G = Cages[static_cast<size_t>(C)];
+        const std::vector<TCellrec>& Cells = G.Rec->Cells;
         const size_t L = G.Lines.size();
-        G.Bits.assign(static_cast<size_t>(G.K) * L, 0);
-        G.Clean.assign(static_cast<size_t>(G.K), 1);
         uint8_t Slot[32] = {};
         for (size_t I = 0; I < L; ++I) Slot[G.Lines[I]] = static_cast<uint8_t>(I);
         for (int32_t K = 0; K < G.K; ++K) {
-            uint16_t* B = &G.Bits[static_cast<size_t>(K) * L];
+            uint16_t* B = G.Bits.Data + static_cast<size_t>(K) * L;
             for (int32_t J : G.Final) {
                 const TCellrec& Cell = Cells[static_cast<size_t>(J)];
                 const uint16_t V = ValueBit(G.Values[static_cast<size_t>(J)][K]);
@@ -335,15 +475,6 @@ void TCageSearch::Prepare() {
                 OnCol |= V;
             }
         }
-    }
-    // Only cages with cells can be neighbours (a case may hold any number without).
-    std::vector<int32_t> WithCells;
-    for (int32_t C = First; C < CageCount; ++C)
-        if (Cages[static_cast<size_t>(C)].LineSet) WithCells.push_back(C);
-    for (size_t I = 0; I < WithCells.size(); ++I) {
-        TCage& G = Cages[static_cast<size_t>(WithCells[I])];
-        for (size_t J = I + 1; J < WithCells.size(); ++J)
-            if (Cages[static_cast<size_t>(WithCells[J])].LineSet & G.LastingLines) G.Neighbours.push_back(WithCells[J]);
     }
     if (Mode == mdMasks && Prune) PrepareLive();
 }
@@ -361,6 +492,10 @@ void TCageSearch::PrepareLive() {
         TotalValueSets += G.Lines.size() * static_cast<size_t>(N + 1) * W;
     }
     if (Saves > MaxWords || TotalValueSets > MaxWords) return;
+    // A cage without candidates fails the search at once; with none, every cage has a cell
+    // of its own, so there are at most N * N of them.
+    for (int32_t C = First; C < CageCount; ++C)
+        if (Cages[static_cast<size_t>(C)].K == 0) return;
     Propagating = true;
     AllValues = static_cast<uint16_t>(((1u << (N + 1)) - 1u) & ~1u);
     LiveAt.assign(static_cast<size_t>(CageCount) + 1, 0);
@@ -382,35 +517,58 @@ void TCageSearch::PrepareLive() {
     ValueSets.assign(VAt, 0);
     // Every line must end up holding every value when all cells are in cages (or on the
     // board already) and every value lies in 1..N.
-    Coverage = true;
-    std::vector<uint8_t> Covered(static_cast<size_t>(N) * static_cast<size_t>(N), 0);
-    for (int32_t C = 0; C < N; ++C)
-        for (int32_t R = 0; R < N; ++R)
-            if (Board[static_cast<size_t>(C)][static_cast<size_t>(R)] != 0) {
-                Covered[static_cast<size_t>(C * N + R)] = 1;
-                if (Board[static_cast<size_t>(C)][static_cast<size_t>(R)] > N) Coverage = false;
-            }
+    ValuesInRange = true;
+    InCages.assign(static_cast<size_t>(N) * static_cast<size_t>(N), 0);
+    for (int32_t C = First; C < CageCount; ++C)
+        for (uint8_t Line : Cages[static_cast<size_t>(C)].Lines) ++OnLineAt[Line + 1];
+    for (int L = 0; L < 32; ++L) OnLineAt[L + 1] += OnLineAt[L];
+    OnLinePool.resize(OnLineAt[32]);
+    {
+        uint32_t Next[32];
+        std::copy(OnLineAt, OnLineAt + 32, Next);
+        for (int32_t C = First; C < CageCount; ++C) {
+            const TCage& G = Cages[static_cast<size_t>(C)];
+            for (size_t S = 0; S < G.Lines.size(); ++S) OnLinePool[Next[G.Lines[S]]++] = {C, static_cast<uint8_t>(S)};
+        }
+    }
     for (int32_t C = First; C < CageCount; ++C) {
         const TCage& G = Cages[static_cast<size_t>(C)];
-        for (const TCellrec& Cell : G.Rec->Cells) Covered[static_cast<size_t>(Cell.Col * N + Cell.Row)] = 1;
+        for (const TCellrec& Cell : G.Rec->Cells) InCages[static_cast<size_t>(Cell.Col * N + Cell.Row)] = 1;
         const size_t L = G.Lines.size();
         const size_t W = Words[static_cast<size_t>(C)];
-        for (size_t S = 0; S < L; ++S) LineCages[G.Lines[S]].push_back({C, static_cast<uint8_t>(S)});
         uint64_t* Sets = ValueSets.data() + ValueSetsAt[static_cast<size_t>(C)];
         for (int32_t K = 0; K < G.K; ++K) {
-            const uint16_t* B = &G.Bits[static_cast<size_t>(K) * L];
+            const uint16_t* B = G.Bits.Data + static_cast<size_t>(K) * L;
             const size_t Word = static_cast<size_t>(K) / 64;
             const uint64_t Mask = uint64_t{1} << (K % 64);
             for (size_t S = 0; S < L; ++S) {
-                if (B[S] & ~AllValues) Coverage = false;
+                if (B[S] & ~AllValues) ValuesInRange = false;
                 for (unsigned Rest = B[S] & AllValues; Rest; Rest &= Rest - 1)
                     Sets[(S * static_cast<size_t>(N + 1) + static_cast<size_t>(std::countr_zero(Rest))) * W + Word] |= Mask;
             }
         }
     }
-    for (uint8_t Cell : Covered) Coverage = Coverage && Cell;
+    Coverage = CoversBoard();
     Forced.assign(static_cast<size_t>(CageCount), 0);
-    Saved.resize(static_cast<size_t>(CageCount));
+    PossibleAt.assign(static_cast<size_t>(CageCount) + 1, 0);
+    for (int32_t C = 0; C < CageCount; ++C)
+        PossibleAt[static_cast<size_t>(C) + 1] =
+            PossibleAt[static_cast<size_t>(C)] + (C < First ? 0 : Cages[static_cast<size_t>(C)].Lines.size());
+    PossiblePool.assign(PossibleAt.back(), 0);
+    StaleSlots.assign(static_cast<size_t>(CageCount), ~0u);
+    SavedPossible.resize(static_cast<size_t>(CageCount) * PossiblePool.size());
+    SavedStale.resize(static_cast<size_t>(CageCount) * static_cast<size_t>(CageCount));
+    SavedLiveAt.assign(static_cast<size_t>(CageCount) + 1, 0);
+    SavedTriedAt.assign(static_cast<size_t>(CageCount) + 1, 0);
+    for (int32_t C = 0; C < CageCount; ++C) {
+        SavedLiveAt[static_cast<size_t>(C) + 1] =
+            SavedLiveAt[static_cast<size_t>(C)] + (C < First ? 0 : Live.size() - LiveAt[static_cast<size_t>(C) + 1]);
+        SavedTriedAt[static_cast<size_t>(C) + 1] = SavedTriedAt[static_cast<size_t>(C)] + Words[static_cast<size_t>(C)];
+    }
+    SavedLive.resize(SavedLiveAt.back());
+    SavedTried.resize(SavedTriedAt.back());
+    SavedForced.resize(static_cast<size_t>(CageCount) * static_cast<size_t>(CageCount));
+    SavedHeld.resize(static_cast<size_t>(CageCount) * 32);
 }
 
 // Exactly one candidate left.
@@ -428,7 +586,7 @@ bool TCageSearch::Single(int32_t D) {
 // Puts a candidate's values into the held lines and queues them; false on a clash.
 bool TCageSearch::HoldValues(const TCage& G, int32_t K) {
     const size_t L = G.Lines.size();
-    const uint16_t* B = &G.Bits[static_cast<size_t>(K) * L];
+    const uint16_t* B = G.Bits.Data + static_cast<size_t>(K) * L;
     for (size_t S = 0; S < L; ++S) {
         const uint8_t Line = G.Lines[S];
         if (Held[Line] & B[S]) return false;
@@ -461,7 +619,7 @@ bool TCageSearch::Propagate(int32_t C) {
         while (!Queue.empty()) {
             const auto [Line, V] = Queue.back();
             Queue.pop_back();
-            for (const TOnLine& O : LineCages[Line]) {
+            for (const TOnLine& O : LineCages(Line)) {
                 if (O.Cage <= C || Forced[static_cast<size_t>(O.Cage)]) continue;
                 uint64_t* L = LiveSet(O.Cage);
                 const uint64_t* M = ValueSet(O.Cage, O.Slot, V);
@@ -473,7 +631,7 @@ bool TCageSearch::Propagate(int32_t C) {
                 }
                 if (!Changed) continue;
                 if (!Any) return false;
-                Dirty |= Cages[static_cast<size_t>(O.Cage)].LineSet;
+                Touched(O.Cage);
                 if (Single(O.Cage) && !Force(O.Cage)) return false;
             }
         }
@@ -482,35 +640,39 @@ bool TCageSearch::Propagate(int32_t C) {
         const uint32_t Lines = Dirty;
         Dirty = 0;
         for (int Line = 0; Line < 32; ++Line) {
-            if (!(Lines & (1u << Line)) || LineCages[Line].empty()) continue;
-            for (uint16_t Missing = AllValues & ~Held[Line]; Missing; Missing &= static_cast<uint16_t>(Missing - 1)) {
-                const int V = std::countr_zero(Missing);
+            if (!(Lines & (1u << Line)) || LineCages(Line).empty()) continue;
+            const uint16_t Missing = AllValues & ~Held[Line];
+            if (!Missing) continue;
+            // The values the cages still on this line can bring, and those two or more can.
+            uint16_t Any = 0, Twice = 0;
+            for (const TOnLine& O : LineCages(Line)) {
+                if (O.Cage <= C || Forced[static_cast<size_t>(O.Cage)]) continue;
+                const uint16_t P = Possible(O.Cage, O.Slot);
+                Twice |= Any & P;
+                Any |= P;
+            }
+            if (Missing & ~Any) return false;
+            for (uint16_t Once = Missing & ~Twice; Once; Once &= static_cast<uint16_t>(Once - 1)) {
+                const int V = std::countr_zero(Once);
                 // A cage forced on the way may have brought V meanwhile.
                 if (Held[Line] & (1u << V)) continue;
                 const TOnLine* Only = nullptr;
-                int Count = 0;
-                for (const TOnLine& O : LineCages[Line]) {
-                    if (O.Cage <= C || Forced[static_cast<size_t>(O.Cage)]) continue;
-                    const uint64_t* L = LiveSet(O.Cage);
-                    const uint64_t* M = ValueSet(O.Cage, O.Slot, V);
-                    bool Meets = false;
-                    for (uint32_t W = 0; W < Words[static_cast<size_t>(O.Cage)] && !Meets; ++W) Meets = (L[W] & M[W]) != 0;
-                    if (Meets && ++Count == 1) Only = &O;
-                    if (Count > 1) break;
-                }
-                if (Count == 0) return false;
-                if (Count > 1) continue;
+                for (const TOnLine& O : LineCages(Line))
+                    if (O.Cage > C && !Forced[static_cast<size_t>(O.Cage)] && (Possible(O.Cage, O.Slot) & (1u << V))) Only = &O;
+                if (!Only) return false;
                 // The one cage that can bring V to this line must.
                 uint64_t* L = LiveSet(Only->Cage);
                 const uint64_t* M = ValueSet(Only->Cage, Only->Slot, V);
-                uint64_t Dropped = 0;
+                uint64_t Dropped = 0, Left = 0;
                 for (uint32_t W = 0; W < Words[static_cast<size_t>(Only->Cage)]; ++W) {
                     Dropped |= L[W] & ~M[W];
                     L[W] &= M[W];
+                    Left |= L[W];
                 }
                 if (!Dropped) continue;
+                if (!Left) return false;
                 Changed = true;
-                Dirty |= Cages[static_cast<size_t>(Only->Cage)].LineSet;
+                Touched(Only->Cage);
                 if (Single(Only->Cage) && !Force(Only->Cage)) return false;
             }
         }
@@ -545,15 +707,24 @@ bool TCageSearch::Deep(int32_t C) {
         return Found >= Limit;
     }
     TCage& G = Cages[static_cast<size_t>(C)];
-    TSaved& S = Saved[static_cast<size_t>(C)];
     const size_t From = LiveAt[static_cast<size_t>(C) + 1];
-    S.Tried.assign(LiveSet(C), LiveSet(C) + Words[static_cast<size_t>(C)]);
+    const size_t Tail = Live.size() - From, Later = static_cast<size_t>(CageCount - C - 1);
+    uint64_t* Tried = SavedTried.data() + SavedTriedAt[static_cast<size_t>(C)];
+    uint64_t* LiveCopy = SavedLive.data() + SavedLiveAt[static_cast<size_t>(C)];
+    uint8_t* ForcedCopy = SavedForced.data() + static_cast<size_t>(C) * static_cast<size_t>(CageCount);
+    uint16_t* HeldCopy = SavedHeld.data() + static_cast<size_t>(C) * 32;
+    std::copy(LiveSet(C), LiveSet(C) + Words[static_cast<size_t>(C)], Tried);
     const bool WasForced = Forced[static_cast<size_t>(C)];
-    S.Live.assign(Live.begin() + static_cast<std::ptrdiff_t>(From), Live.end());
-    S.Forced.assign(Forced.begin() + C + 1, Forced.end());
-    std::copy(std::begin(Held), std::end(Held), S.Held);
+    std::copy(Live.begin() + static_cast<std::ptrdiff_t>(From), Live.end(), LiveCopy);
+    std::copy(Forced.begin() + C + 1, Forced.end(), ForcedCopy);
+    std::copy(std::begin(Held), std::end(Held), HeldCopy);
+    const size_t PossibleFrom = PossibleAt[static_cast<size_t>(C) + 1], PossibleTail = PossiblePool.size() - PossibleFrom;
+    uint16_t* PossibleCopy = SavedPossible.data() + static_cast<size_t>(C) * PossiblePool.size();
+    uint32_t* StaleCopy = SavedStale.data() + static_cast<size_t>(C) * static_cast<size_t>(CageCount);
+    std::copy(PossiblePool.begin() + static_cast<std::ptrdiff_t>(PossibleFrom), PossiblePool.end(), PossibleCopy);
+    std::copy(StaleSlots.begin() + C + 1, StaleSlots.end(), StaleCopy);
     for (uint32_t W = 0; W < Words[static_cast<size_t>(C)]; ++W) {
-        for (uint64_t Rest = S.Tried[W]; Rest; Rest &= Rest - 1) {
+        for (uint64_t Rest = Tried[W]; Rest; Rest &= Rest - 1) {
             const int32_t K = static_cast<int32_t>(W * 64 + static_cast<uint32_t>(std::countr_zero(Rest)));
             ++Steps;
             Write(G, K);
@@ -561,9 +732,11 @@ bool TCageSearch::Deep(int32_t C) {
             // A forced cage's values are held already.
             const bool Ok = (WasForced || HoldValues(G, K)) && Propagate(C);
             if (Ok && Deep(C + 1)) return true;
-            std::copy(S.Live.begin(), S.Live.end(), Live.begin() + static_cast<std::ptrdiff_t>(From));
-            std::copy(S.Forced.begin(), S.Forced.end(), Forced.begin() + C + 1);
-            std::copy(std::begin(S.Held), std::end(S.Held), Held);
+            std::copy(LiveCopy, LiveCopy + Tail, Live.begin() + static_cast<std::ptrdiff_t>(From));
+            std::copy(ForcedCopy, ForcedCopy + Later, Forced.begin() + C + 1);
+            std::copy(PossibleCopy, PossibleCopy + PossibleTail, PossiblePool.begin() + static_cast<std::ptrdiff_t>(PossibleFrom));
+            std::copy(StaleCopy, StaleCopy + Later, StaleSlots.begin() + C + 1);
+            std::copy(HeldCopy, HeldCopy + 32, Held);
             Clear(G);
         }
     }
@@ -698,6 +871,10 @@ bool TCageSearch::Pruned(int32_t C, int32_t K) {
                     Clear(G);
                     continue;
                 }
+                if (WindowBlocked(C)) {
+                    Clear(G);
+                    continue;
+                }
                 uint16_t Saved[32];
                 std::copy(std::begin(Held), std::end(Held), Saved);
                 for (int32_t J : G.Lasting) {
@@ -714,6 +891,25 @@ bool TCageSearch::Pruned(int32_t C, int32_t K) {
         }
     }
     return false;
+}
+
+bool TCageSearch::WindowBlocked(int32_t C) {
+    const int32_t From = C + 1;
+    if (From >= CageCount) return false;
+    const int32_t To = std::min(FirstExposedCage(C), RepeatFrom[static_cast<size_t>(From)]);
+    if (To <= From) return false;
+    const int64_t Key = static_cast<int64_t>(From) * (CageCount + 1) + To;
+    TCageSearch* W = nullptr;
+    for (auto& [K, E] : Windows)
+        if (K == Key) W = E.get();
+    if (W) {
+        W->Restart();
+    } else {
+        Windows.emplace_back(Key, std::make_unique<TCageSearch>(Form, Board, From, false, true, To));
+        W = Windows.back().second.get();
+    }
+    if (W->Mode != mdMasks || !W->Propagating) return false;
+    return !W->StartLive(From, 0);
 }
 
 bool TCageSearch::RunTail(int32_t D, bool& Result) {
@@ -749,6 +945,8 @@ void TCageSearch::Restart() {
         std::fill(Live.begin(), Live.end(), 0);
         std::fill(Forced.begin(), Forced.end(), 0);
         Queue.clear();
+        std::fill(StaleSlots.begin(), StaleSlots.end(), ~0u);
+        Coverage = CoversBoard();
     }
 }
 
@@ -792,11 +990,17 @@ bool TForm1::SearchCages(TBoardArray& Board, int32_t C, int32_t K) {
     K = std::max(K, 0);
     if (C >= static_cast<int32_t>(Cages.size())) return true;
     const bool Tracing = Verbosebox.Checked();
+    // The trace so far reaches the memo also when an error ends the search; if handing it
+    // over fails in turn (memory), it is dropped rather than thrown from here.
     struct TFlushAtEnd {
         TForm1& F;
         ~TFlushAtEnd() {
             F.TraceBoard = nullptr;
-            F.FlushTrace(true);
+            try {
+                F.FlushTrace(true);
+            } catch (...) {
+                F.TraceLines.clear();
+            }
         }
     } Flush{*this};
     TCageSearch Search(*this, Board, C, Tracing, !Tracing);

@@ -194,7 +194,7 @@ std::string TSessionDriver::Step(const std::function<uint8_t()>& Next) {
             break;
         case 11:
         case 12:
-            if (SolveIsBounded(F, Face, Limits)) {
+            if (Solves < MaxSolves && SolveIsBounded(F, Face, Limits)) {
                 F.SolveBtn.Click();
                 Kind = 'v';
                 ++Solves;

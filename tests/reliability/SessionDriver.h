@@ -48,6 +48,8 @@ public:
     std::string Step(const std::function<uint8_t()>& Next);
 
     TSolveLimits Limits;
+    // Solves past this many in the session are left out (a fuzzer's input must stay short).
+    int64_t MaxSolves = INT64_MAX;
     // Figures of the run, for the test's report.
     int64_t Loads = 0, Keys = 0, Selects = 0, Checks = 0, Solves = 0, SolvesSkipped = 0, Solved = 0;
 

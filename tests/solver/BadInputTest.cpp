@@ -88,25 +88,26 @@ std::string ReadFile(const std::string& Path) {
     return S.str();
 }
 
-// public9x9-1 with three of its cages made one spread '+' cage of nine cells, its target
-// the sum of their values in the puzzle's solution: still a puzzle, with a large cage.
+// public9x9-1 with three of its cages made one spread '+' cage of nine cells (three rows
+// of the bottom right corner), its target the sum of their values in the puzzle's
+// solution: still a puzzle, with a large cage.
 TEST(BadInput, NineCellSpreadCageOnNineByNine) {
     TWindowFixture W;
     W.F().LoadCaseFile(ZELKAN_BENCH_CASES "/public9x9-1.txt");
     W.F().SolveBtn.Click();
     ASSERT_EQ(W.F().Memo2.Lines.Items_().back(), "Solved");
-    const std::vector<std::pair<int, int>> Cells = {{0, 1}, {1, 1}, {0, 2}, {1, 2}, {0, 3}, {1, 3}, {0, 4}, {2, 1}, {3, 1}};
+    const std::vector<std::pair<int, int>> Cells = {{5, 6}, {6, 6}, {7, 6}, {8, 6}, {6, 7}, {7, 7}, {8, 7}, {7, 8}, {8, 8}};
     int Sum = 0;
     for (const auto& [C, R] : Cells) Sum += W.F().BoardGrid.Cells(C, R)[0] - '0';
     std::string Text = ReadFile(ZELKAN_BENCH_CASES "/public9x9-1.txt");
-    const std::vector<std::string> Removed = {"(1,2),(2,2),(1,3),(2,3)\n19 +\n", "(1,4),(2,4),(1,5)\n216 x\n",
-                                              "(3,2),(4,2)\n5 +\n"};
+    const std::vector<std::string> Removed = {"(7,8),(8,8),(9,8),(8,9),(9,9)\n864 x\n", "(8,7),(9,7)\n2 -\n",
+                                              "(6,7),(7,7)\n14 +\n"};
     for (const std::string& R : Removed) {
         const size_t At = Text.find(R);
         ASSERT_NE(At, std::string::npos);
         Text.erase(At, R.size());
     }
-    Text += "(1,2),(2,2),(1,3),(2,3),(1,4),(2,4),(1,5),(3,2),(4,2)\n" + std::to_string(Sum) + " +\n";
+    Text += "(6,7),(7,7),(8,7),(9,7),(7,8),(8,8),(9,8),(8,9),(9,9)\n" + std::to_string(Sum) + " +\n";
     W.LoadText(Text);
     ASSERT_TRUE(W.Messages().empty());
     W.F().SolveBtn.Click();

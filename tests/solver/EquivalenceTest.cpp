@@ -45,17 +45,17 @@ TVariant VariantOf(int I) {
 
 TPuzzle Make(int I, TVariant V) {
     std::mt19937_64 Rng(0x5eed0000u + static_cast<uint64_t>(I));
-    TPuzzleSpec Spec;
-    Spec.N = 4 + I % 6;
+    TPuzzleShape Shape;
+    Shape.N = 4 + I % 6;
     // The plain walk costs N^R per spread cage, and the plain search on large boards grows
     // fast; more small cages keep most puzzles within the plain algorithm's reach.
-    Spec.MaxCage = Spec.N <= 6 ? 6 : 5;
-    if (Spec.N == 6) Spec.SizeWeights = {3, 8, 5, 2, 1, 1};
-    if (Spec.N >= 7) Spec.SizeWeights = {8, 8, 2, 1, 1, 0};
-    TPuzzle P = MakePuzzle(Spec, Rng);
+    Shape.MaxCage = Shape.N <= 6 ? 6 : 5;
+    if (Shape.N == 6) Shape.SizeWeights = {3, 8, 5, 2, 1, 1};
+    if (Shape.N >= 7) Shape.SizeWeights = {8, 8, 2, 1, 1, 0};
+    TPuzzle P = MakePuzzle(Shape, Rng);
     // Two in three of the larger puzzles list their cages from the top left, as case files
     // usually do, which the plain order handles far better than a random order.
-    if (Spec.N >= 6 && I % 3 != 0) {
+    if (Shape.N >= 6 && I % 3 != 0) {
         auto Corner = [](const TCagerec& C) {
             int Best = 1 << 20;
             for (const TCellrec& X : C.Cells) Best = std::min(Best, X.Row * 16 + X.Col);

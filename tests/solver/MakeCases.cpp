@@ -61,15 +61,15 @@ int main(int argc, char** argv) {
     const std::string Dump = argc > 7 ? argv[7] : "";
     THeadlessFace Face;
     std::mt19937_64 Rng(Seed);
-    TPuzzleSpec Spec;
-    Spec.N = N;
-    Spec.MaxCage = MaxCage;
-    Spec.Shuffle = !Reading;
+    TPuzzleShape Shape;
+    Shape.N = N;
+    Shape.MaxCage = MaxCage;
+    Shape.Shuffle = !Reading;
     std::string Best;
     int64_t BestSteps = -1;
     int Unique = 0;
     for (int T = 0; T < Tries; ++T) {
-        TPuzzle P = MakePuzzle(Spec, Rng);
+        TPuzzle P = MakePuzzle(Shape, Rng);
         if (Reading) {
             auto Place = [](const TCellrec& C) { return C.Row * 16 + C.Col; };
             for (TCagerec& Cage : P.Cages)

@@ -49,8 +49,8 @@ int32_t TargetOf(char Op, const TCagerec& Cage, const TBoardArray& Square) {
     }
 }
 
-TPuzzle MakePuzzle(const TPuzzleSpec& Spec, std::mt19937_64& Rng) {
-    const int N = Spec.N;
+TPuzzle MakePuzzle(const TPuzzleShape& Shape, std::mt19937_64& Rng) {
+    const int N = Shape.N;
     TPuzzle P;
     P.N = N;
     P.Square = RandomLatinSquare(N, Rng);
@@ -58,9 +58,9 @@ TPuzzle MakePuzzle(const TPuzzleSpec& Spec, std::mt19937_64& Rng) {
     std::vector<int> Order(N * N);
     std::iota(Order.begin(), Order.end(), 0);
     std::shuffle(Order.begin(), Order.end(), Rng);
-    std::vector<int> Weights(Spec.SizeWeights);
+    std::vector<int> Weights(Shape.SizeWeights);
     for (int S = 1; S <= static_cast<int>(Weights.size()); ++S)
-        if (S < Spec.MinCage || S > Spec.MaxCage) Weights[S - 1] = 0;
+        if (S < Shape.MinCage || S > Shape.MaxCage) Weights[S - 1] = 0;
     std::discrete_distribution<int> SizeOf(Weights.begin(), Weights.end());
     std::vector<std::vector<int>> Groups;
     for (int Start : Order) {
@@ -85,7 +85,7 @@ TPuzzle MakePuzzle(const TPuzzleSpec& Spec, std::mt19937_64& Rng) {
         Groups.push_back(Group);
     }
     for (auto& Group : Groups) {
-        if (Spec.Shuffle) std::shuffle(Group.begin(), Group.end(), Rng);
+        if (Shape.Shuffle) std::shuffle(Group.begin(), Group.end(), Rng);
         TCagerec Cage;
         for (int Cell : Group) {
             TCellrec R;
@@ -98,7 +98,7 @@ TPuzzle MakePuzzle(const TPuzzleSpec& Spec, std::mt19937_64& Rng) {
         if (Size == 1) {
             const int Roll = Coin(Rng);
             Cage.Op = Roll < 80 ? '=' : Roll < 90 ? '+' : 'x';
-        } else if (Size == 2 && Spec.UseMinusDivide) {
+        } else if (Size == 2 && Shape.UseMinusDivide) {
             const int32_t A = P.Square[Cage.Cells[0].Col][Cage.Cells[0].Row];
             const int32_t B = P.Square[Cage.Cells[1].Col][Cage.Cells[1].Row];
             const bool Divides = std::max(A, B) % std::min(A, B) == 0;
@@ -110,7 +110,7 @@ TPuzzle MakePuzzle(const TPuzzleSpec& Spec, std::mt19937_64& Rng) {
         Cage.Target = TargetOf(Cage.Op, Cage, P.Square);
         P.Cages.push_back(Cage);
     }
-    if (Spec.Shuffle) std::shuffle(P.Cages.begin(), P.Cages.end(), Rng);
+    if (Shape.Shuffle) std::shuffle(P.Cages.begin(), P.Cages.end(), Rng);
     return P;
 }
 

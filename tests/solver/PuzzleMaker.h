@@ -9,7 +9,7 @@
 
 #include "ui/U_Zelkan2.h"
 
-struct TPuzzleSpec {
+struct TPuzzleShape {
     int N = 6;
     int MinCage = 1, MaxCage = 6;
     // Relative weight of each cage size 1..6 when a cage is started.
@@ -28,7 +28,7 @@ struct TPuzzle {
 // then stirred by random intercalate swaps so that it is not isotopic to a group table.
 TBoardArray RandomLatinSquare(int N, std::mt19937_64& Rng);
 
-TPuzzle MakePuzzle(const TPuzzleSpec& Spec, std::mt19937_64& Rng);
+TPuzzle MakePuzzle(const TPuzzleShape& Shape, std::mt19937_64& Rng);
 
 // The target a cage's operator gives for the values of the square.
 int32_t TargetOf(char Op, const TCagerec& Cage, const TBoardArray& Square);
