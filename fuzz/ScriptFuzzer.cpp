@@ -5,6 +5,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -32,6 +34,12 @@ std::string CaseFolder() {
              "(1,3),(2,3),(3,3),(4,3),(5,3)\n15 +\n(1,4),(2,4),(3,4),(4,4),(5,4)\n15 +\n(1,5),(2,5),(3,5),(4,5),(5,5)\n15 +\n");
     Put("b", "4\n(1,1),(1,1)\n2 +\n(9,9)\n1 =\n(1,2)\n7 -\n");
     Put("c", "6\n(1,1),(2,2),(3,3)\n6 +\n");
+    static std::string Made;
+    Made = Dir;
+    std::atexit([] {
+        std::error_code Ignored;
+        std::filesystem::remove_all(Made, Ignored);
+    });
     return Dir;
 }
 

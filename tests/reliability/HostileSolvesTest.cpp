@@ -101,11 +101,10 @@ INSTANTIATE_TEST_SUITE_P(
                       {"Too many candidates for cage at (1,1)"}, {}, NotSolved, 384}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
-// Open: a 9 x 9 case of 974 candidates, with bad pairs that leave cells out of every
-// cage and cells in two cages (found by fuzz_solve), has no solution, and the untraced
-// search takes 115 million steps (16 seconds in a release build) to find that out, with
-// the window taking no input. Enable once the search keeps such a case short.
-TEST(HostileSolvesOpen, DISABLED_UnsolvableSpoiltCaseSearchesLittle) {
+// A 9 x 9 case of 974 candidates, with bad pairs that leave cells out of every cage and
+// cells in two cages (found by fuzz_solve), has no solution; the untraced search once
+// took 115 million steps (16 seconds) to find that out, with the window taking no input.
+TEST(HostileSolves, UnsolvableSpoiltCaseSearchesLittle) {
     TWindowFixture W;
     W.F().LoadCaseFile(FixturePath("hostile-slow-search.txt"));
     W.F().SolveBtn.Click();
