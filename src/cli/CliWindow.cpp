@@ -54,22 +54,6 @@ std::vector<std::string> TCliWindow::BoardRows() const {
     return Rows;
 }
 
-std::vector<std::string> MemoLines(const TMemo& Memo) {
-    const std::string Text = Memo.Text();
-    std::vector<std::string> Lines;
-    std::string Line;
-    for (size_t I = 0; I < Text.size(); ++I) {
-        const char C = Text[I];
-        if (C == '\r' || C == '\n') {
-            Lines.push_back(Line);
-            Line.clear();
-            if (C == '\r' && I + 1 < Text.size() && Text[I + 1] == '\n') ++I;
-        } else {
-            Line += C;
-        }
-    }
-    if (!Line.empty()) Lines.push_back(Line);
-    return Lines;
-}
+std::vector<std::string> MemoLines(const TMemo& Memo) { return SplitLines(Memo.Text()); }
 
 }  // namespace zkcli

@@ -106,22 +106,25 @@ std::string TStrings::Text() const {
     return Out;
 }
 
-void TStrings::SetText(const std::string& S) {
-    Items.clear();
+std::vector<std::string> SplitLines(const std::string& Text) {
+    std::vector<std::string> Lines;
     std::string Line;
-    size_t I = 0;
-    while (I < S.size()) {
-        char C = S[I];
+    for (size_t I = 0; I < Text.size(); ++I) {
+        const char C = Text[I];
         if (C == '\r' || C == '\n') {
-            Items.push_back(Line);
+            Lines.push_back(Line);
             Line.clear();
-            if (C == '\r' && I + 1 < S.size() && S[I + 1] == '\n') ++I;
+            if (C == '\r' && I + 1 < Text.size() && Text[I + 1] == '\n') ++I;
         } else {
             Line += C;
         }
-        ++I;
     }
-    if (!Line.empty()) Items.push_back(Line);
+    if (!Line.empty()) Lines.push_back(Line);
+    return Lines;
+}
+
+void TStrings::SetText(const std::string& S) {
+    Items = SplitLines(S);
     Notify(chStructure);
 }
 
@@ -132,19 +135,7 @@ void TMemo::SetWordWrap(bool W) {
 
 void TMemo::UserEdited(const std::string& NewText) {
     // The face already shows the edit; only the state follows it.
-    Lines.Items.clear();
-    std::string Line;
-    for (size_t I = 0; I < NewText.size(); ++I) {
-        char C = NewText[I];
-        if (C == '\n' || C == '\r') {
-            Lines.Items.push_back(Line);
-            Line.clear();
-            if (C == '\r' && I + 1 < NewText.size() && NewText[I + 1] == '\n') ++I;
-        } else {
-            Line += C;
-        }
-    }
-    if (!Line.empty()) Lines.Items.push_back(Line);
+    Lines.Items = SplitLines(NewText);
     Lines.FacePending = Lines.Items.size();
 }
 

@@ -150,6 +150,10 @@ public:
     using TControl::TControl;
 };
 
+// A text split at its line breaks (CR LF, LF or a lone CR); a text that ends in a line
+// break has no empty last line.
+std::vector<std::string> SplitLines(const std::string& Text);
+
 // The memo's lines. Appends are cheap and the face takes them in bulk.
 class TStrings {
 public:
