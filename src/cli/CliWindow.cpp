@@ -54,6 +54,14 @@ std::vector<std::string> TCliWindow::BoardRows() const {
     return Rows;
 }
 
+bool BeginCase(const std::vector<std::string>& Files, size_t I, std::ostream& Out, std::ostream& Err) {
+    const std::string& File = Files[I];
+    if (Files.size() > 1) Out << (I ? "\n" : "") << File << ":\n";
+    if (FileExists(File)) return true;
+    Err << "zelkan-cli: " << File << ": no such case file\n";
+    return false;
+}
+
 std::vector<std::string> MemoLines(const TMemo& Memo) { return SplitLines(Memo.Text()); }
 
 }  // namespace zkcli

@@ -40,6 +40,10 @@ private:
     std::string PreviousExeName;
 };
 
+// Starts the report on case I of Files: a heading when there are several, and false with
+// a complaint on Err when there is no such file.
+bool BeginCase(const std::vector<std::string>& Files, size_t I, std::ostream& Out, std::ostream& Err);
+
 // Memo lines as the text of the memo split at its line breaks (CR LF, LF or a lone CR); a
 // text that ends in a line break has no empty last line.
 std::vector<std::string> MemoLines(const TMemo& Memo);

@@ -24,9 +24,7 @@ int RunSolve(const TSolveOptions& Options, std::ostream& Out, std::ostream& Err)
     const bool Several = Options.Files.size() > 1;
     for (size_t I = 0; I < Options.Files.size(); ++I) {
         const std::string& File = Options.Files[I];
-        if (Several) Out << (I ? "\n" : "") << File << ":\n";
-        if (!FileExists(File)) {
-            Err << "zelkan-cli: " << File << ": no such case file\n";
+        if (!BeginCase(Options.Files, I, Out, Err)) {
             Status = exBadInput;
             continue;
         }
