@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Reference.h"
+#include "support/TestSupport.h"
 #include "platform/headless/HeadlessFace.h"
 #include "solver/SearchTools.h"
 #include "ui/U_Zelkan2.h"
@@ -125,29 +126,16 @@ BENCHMARK(SolveReference)->Apply(PlainCases)->MinTime(0.2);
 
 // ---- candidates of the largest cages
 
-TCagerec Cage(std::vector<std::pair<int, int>> Cells, char Op, int32_t Target) {
-    TCagerec C;
-    for (const auto& [Col, Row] : Cells) {
-        TCellrec Cell;
-        Cell.Col = Col;
-        Cell.Row = Row;
-        C.Cells.push_back(Cell);
-    }
-    C.Op = Op;
-    C.Target = Target;
-    return C;
-}
-
 const std::vector<TCagerec>& LargeCages() {
     static const std::vector<TCagerec> Cages = {
         // eight spread cells, 43 million tuples for the plain walk
-        Cage({{0, 0}, {1, 0}, {2, 0}, {3, 0}, {0, 1}, {1, 1}, {2, 1}, {3, 1}}, '+', 40),
-        Cage({{0, 0}, {1, 0}, {2, 0}, {3, 0}, {0, 1}, {1, 1}, {2, 1}, {3, 1}}, 'x', 2 * 3 * 4 * 5 * 6 * 7 * 8 * 9),
+        MakeCage({{0, 0}, {1, 0}, {2, 0}, {3, 0}, {0, 1}, {1, 1}, {2, 1}, {3, 1}}, '+', 40),
+        MakeCage({{0, 0}, {1, 0}, {2, 0}, {3, 0}, {0, 1}, {1, 1}, {2, 1}, {3, 1}}, 'x', 2 * 3 * 4 * 5 * 6 * 7 * 8 * 9),
         // six spread cells (three columns of two rows), the cage with most candidates
-        Cage({{0, 0}, {1, 0}, {2, 0}, {0, 1}, {1, 1}, {2, 1}}, '+', 30),
-        Cage({{0, 0}, {1, 0}, {2, 0}, {0, 1}, {1, 1}, {2, 1}}, 'x', 4320),
+        MakeCage({{0, 0}, {1, 0}, {2, 0}, {0, 1}, {1, 1}, {2, 1}}, '+', 30),
+        MakeCage({{0, 0}, {1, 0}, {2, 0}, {0, 1}, {1, 1}, {2, 1}}, 'x', 4320),
         // nine cells on one line
-        Cage({{0, 4}, {1, 4}, {2, 4}, {3, 4}, {4, 4}, {5, 4}, {6, 4}, {7, 4}, {8, 4}}, '+', 45),
+        MakeCage({{0, 4}, {1, 4}, {2, 4}, {3, 4}, {4, 4}, {5, 4}, {6, 4}, {7, 4}, {8, 4}}, '+', 45),
     };
     return Cages;
 }

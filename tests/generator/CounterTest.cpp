@@ -13,17 +13,8 @@ namespace {
 
 using Board = std::vector<std::vector<int>>;  // [row][column]
 
-TCagerec Cage(std::vector<std::pair<int, int>> ColRows, int32_t Target, char Op) {
-    TCagerec C;
-    for (auto [Col, Row] : ColRows) {
-        TCellrec Cell;
-        Cell.Col = Col;
-        Cell.Row = Row;
-        C.Cells.push_back(Cell);
-    }
-    C.Target = Target;
-    C.Op = Op;
-    return C;
+TCagerec Cage(const std::vector<std::pair<int, int>>& ColRows, int32_t Target, char Op) {
+    return MakeCage(ColRows, Op, Target);
 }
 
 bool Meets(const TCagerec& C, const Board& B) {

@@ -7,24 +7,11 @@
 #include <utility>
 #include <vector>
 
+#include "support/TestSupport.h"
 #include "ui/U_Zelkan2.h"
 
 using TTuple = std::vector<int>;
 using TTuples = std::vector<TTuple>;
-
-// A cage from zero-based (column, row) cells.
-inline TCagerec MakeCage(std::initializer_list<std::pair<int, int>> Cells, char Op, int32_t Target) {
-    TCagerec Cage;
-    for (const auto& [C, R] : Cells) {
-        TCellrec Cell;
-        Cell.Col = C;
-        Cell.Row = R;
-        Cage.Cells.push_back(Cell);
-    }
-    Cage.Op = Op;
-    Cage.Target = Target;
-    return Cage;
-}
 
 // Candidate k as the tuple of the cells' values in list order.
 inline TTuples CandidateTuples(const TCagerec& Cage) {

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/headless/HeadlessFace.h"
@@ -16,6 +17,20 @@
 #endif
 
 inline std::string FixturePath(const std::string& Name) { return std::string(ZELKAN_FIXTURES) + "/" + Name; }
+
+// A cage from zero-based (column, row) cells.
+inline TCagerec MakeCage(const std::vector<std::pair<int, int>>& Cells, char Op, int32_t Target) {
+    TCagerec Cage;
+    for (const auto& [C, R] : Cells) {
+        TCellrec Cell;
+        Cell.Col = C;
+        Cell.Row = R;
+        Cage.Cells.push_back(Cell);
+    }
+    Cage.Op = Op;
+    Cage.Target = Target;
+    return Cage;
+}
 
 // A folder of its own for each test, removed afterwards.
 class TTempDir {
