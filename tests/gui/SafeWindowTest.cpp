@@ -126,8 +126,8 @@ TEST_F(TGuiTest, DarkDesktopThemeChangesNothingInTheWindow) {
     EXPECT_EQ(QApplication::style()->name().toLower(), "fusion");
 
     const QImage Button = W(Form->LoadBtn)->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const QRgb Face = Button.pixel(6, Button.height() / 2);
-    EXPECT_GE(qGray(Face), 220) << "button face";
+    const QRgb ButtonFace = Button.pixel(6, Button.height() / 2);
+    EXPECT_GE(qGray(ButtonFace), 220) << "button face";
     EXPECT_GT(InkIn(Button, Button.rect().adjusted(4, 4, -4, -4)), 20) << "dark caption";
     for (const TControl* C : {static_cast<const TControl*>(&Form->LoadBtn), static_cast<const TControl*>(&Form->Verbosebox),
                               static_cast<const TControl*>(&Form->Label1)}) {
