@@ -8,7 +8,7 @@
 #include <functional>
 #include <vector>
 
-#include "ui/U_Zelkan2.h"
+#include "model/Puzzle.h"
 
 namespace zkgen {
 
