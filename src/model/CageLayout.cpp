@@ -1,6 +1,7 @@
 #include <array>
 #include <string>
 
+#include "model/CellText.h"
 #include "ui/U_Zelkan2.h"
 
 void TForm1::LayoutCages() {
@@ -21,9 +22,9 @@ void TForm1::LayoutCages() {
         }
         if (Cage.Cells.empty()) continue;
         const TCellrec& First = Cage.Cells[0];
-        BoardGrid.SetCell(First.Col, First.Row, " " + First.Edges + Cage.Op + std::to_string(Cage.Target));
+        BoardGrid.SetCell(First.Col, First.Row, MakeCellText(' ', First.Edges, Cage.Op, Cage.Target));
         for (size_t I = 1; I < Cage.Cells.size(); ++I)
-            BoardGrid.SetCell(Cage.Cells[I].Col, Cage.Cells[I].Row, " " + Cage.Cells[I].Edges);
+            BoardGrid.SetCell(Cage.Cells[I].Col, Cage.Cells[I].Row, MakeCellText(' ', Cage.Cells[I].Edges));
     }
     BoardGrid.SetFocus();
     BoardGrid.Repaint();

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "model/CellText.h"
 #include "platform/Services.h"
 #include "ui/U_Zelkan2.h"
 
@@ -67,10 +68,8 @@ void TForm1::SolveBtnClick(TObject*) {
     for (const TCagerec& Cage : Cages)
         for (const TCellrec& Cell : Cage.Cells) {
             const std::string& Old = BoardGrid.Cells(Cell.Col, Cell.Row);
-            if (!Old.empty() && Old[0] == ' ') continue;  // blank already: nothing to write
-            std::string New = " ";
-            if (!Old.empty()) New.append(Old, 1, std::string::npos);
-            BoardGrid.SetCell(Cell.Col, Cell.Row, New);
+            if (!Old.empty() && CellIsBlank(Old)) continue;  // blank already: nothing to write
+            BoardGrid.SetCell(Cell.Col, Cell.Row, WithCellValue(Old, ' '));
         }
     FilledCount = 0;
 

@@ -86,13 +86,7 @@ private:
     // Hands the waiting trace lines to the memo; with Force false only once enough wait.
     void FlushTrace(bool Force);
 
-public:
-
-private:
     // The link strip's address (a build setting).
     std::string HelpUrl;
     bool Activated = false;
 };
-
-// The one main window of the program, set by whoever creates it (tests create their own).
-extern TForm1* Form1;
