@@ -195,7 +195,7 @@ private:
         for (int Line = 0; Line < 2 * N; ++Line) {
             TDomain Once = 0, Twice = 0;
             for (int K = 0; K < N; ++K) {
-                const TDomain X = D[LineCell(Line, K)];
+                const TDomain X = D[LineCell(N, Line, K)];
                 Twice |= Once & X;
                 Once |= X;
             }
@@ -205,7 +205,7 @@ private:
                 const TDomain Bit = Single & static_cast<TDomain>(-Single);
                 Single &= static_cast<TDomain>(Single - 1);
                 for (int K = 0; K < N; ++K) {
-                    const int C = LineCell(Line, K);
+                    const int C = LineCell(N, Line, K);
                     if (D[C] & Bit) {
                         if (D[C] != Bit) {
                             D[C] = Bit;
@@ -218,8 +218,6 @@ private:
         }
         return true;
     }
-    int LineCell(int Line, int K) const { return Line < N ? Line * N + K : K * N + (Line - N); }
-
     bool Propagate(TFrame& F) {
         const bool Ok = PropagateQueued(F);
         ClearPending();
