@@ -1,6 +1,7 @@
 // Stepping through the selections of every kind.
 #include <algorithm>
 #include <numeric>
+#include <ostream>
 #include <set>
 #include <string>
 
@@ -19,6 +20,7 @@ struct TWorked {
     std::vector<int64_t> Ranks;
     int64_t FinalRank;
 };
+void PrintTo(const TWorked& W, std::ostream* Out) { *Out << "kind " << W.K << ", N " << W.N; }
 
 std::vector<int64_t> Up(int64_t Count) {
     std::vector<int64_t> V(Count);

@@ -69,6 +69,7 @@ struct TSizeLevel {
     int32_t Size;
     int32_t Level;
 };
+void PrintTo(const TSizeLevel& C, std::ostream* Out) { *Out << C.Size << "x" << C.Size << " level " << C.Level; }
 
 std::vector<TSizeLevel> AllSizesAndLevels() {
     std::vector<TSizeLevel> Out;

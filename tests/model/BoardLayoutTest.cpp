@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,7 @@ struct LayoutCase {
     // Expected texts, each at (column, row).
     std::vector<std::tuple<int, int, std::string>> Texts;
 };
+void PrintTo(const LayoutCase& C, std::ostream* Out) { *Out << C.Name; }
 
 class CageShapes : public ::testing::TestWithParam<LayoutCase> {};
 
