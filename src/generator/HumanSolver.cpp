@@ -68,13 +68,13 @@ bool THumanSolver::ReviseCage(size_t K, TDomain* Support) {
     LinesDirty[K] = 1;
     if (!Cage.Listed) return CageSupport(Cage, D.data(), Support);
     TDomain Before[MaxCells], Now[MaxCells];
-    bool Changed = false;
+    bool Moved = false;
     for (size_t J = 0; J < R; ++J) {
         Before[J] = Seen[static_cast<size_t>(Cage.Cells[J])];
         Now[J] = D[static_cast<size_t>(Cage.Cells[J])];
-        Changed |= Before[J] != Now[J];
+        Moved |= Before[J] != Now[J];
     }
-    if (Changed) {
+    if (Moved) {
         if (!FilterLive(Cage, OwnLive(K), Range[K], Before, Now)) return false;
         for (size_t J = 0; J < R; ++J) Seen[static_cast<size_t>(Cage.Cells[J])] = Now[J];
     }

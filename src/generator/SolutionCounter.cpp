@@ -26,8 +26,8 @@ struct TFrame {
 // consistent at each node, choosing the cell with the fewest values left.
 class TCounter {
 public:
-    TCounter(const TPuzzleShape& Shape, int64_t Limit, size_t Keep, int64_t NodeBudget)
-        : S(Shape), N(Shape.N), Cells(N * N), Limit(Limit), Keep(Keep), Budget(NodeBudget) {
+    TCounter(const TPuzzleShape& Shape, int64_t CountLimit, size_t KeepCount, int64_t NodeBudget)
+        : S(Shape), N(Shape.N), Cells(N * N), Limit(CountLimit), Keep(KeepCount), Budget(NodeBudget) {
         for (int C = 0; C < Cells; ++C) {
             int Count = 0;
             for (int K = 0; K < N; ++K) {
@@ -141,8 +141,8 @@ private:
         Pending[0] = Pending[1] = 0;
     }
 
-    bool Narrow(TDomain* D, int C, TDomain Keep) {
-        const TDomain Next = D[C] & Keep;
+    bool Narrow(TDomain* D, int C, TDomain Allowed) {
+        const TDomain Next = D[C] & Allowed;
         if (Next == D[C]) return true;
         D[C] = Next;
         if (!Next) return false;

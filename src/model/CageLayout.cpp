@@ -12,9 +12,10 @@ void TForm1::LayoutCages() {
         // pair of cells gives, without the square cost on a cage that lists cells many
         // times over (cells lie on the board, so the map is at most 9 x 9).
         std::array<std::array<bool, 11>, 11> InCage{};
-        for (const TCellrec& Cell : Cage.Cells) InCage[Cell.Col + 1][Cell.Row + 1] = true;
+        for (const TCellrec& Cell : Cage.Cells)
+            InCage[static_cast<size_t>(Cell.Col + 1)][static_cast<size_t>(Cell.Row + 1)] = true;
         for (TCellrec& Cell : Cage.Cells) {
-            const int C = Cell.Col + 1, R = Cell.Row + 1;
+            const size_t C = static_cast<size_t>(Cell.Col + 1), R = static_cast<size_t>(Cell.Row + 1);
             if (InCage[C][R - 1]) Cell.Edges[0] = '0';
             if (InCage[C + 1][R]) Cell.Edges[1] = '0';
             if (InCage[C][R + 1]) Cell.Edges[2] = '0';

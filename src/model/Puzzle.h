@@ -23,3 +23,15 @@ struct TCagerec {
 
 // A board of values, indexed [column][row]; 0 = empty.
 using TBoardArray = std::vector<std::vector<uint8_t>>;
+
+// The value at a cell of a board, for callers that count columns and rows in int.
+inline uint8_t& BoardAt(TBoardArray& Board, int32_t Col, int32_t Row) {
+    return Board[static_cast<size_t>(Col)][static_cast<size_t>(Row)];
+}
+inline uint8_t BoardAt(const TBoardArray& Board, int32_t Col, int32_t Row) {
+    return Board[static_cast<size_t>(Col)][static_cast<size_t>(Row)];
+}
+// A board of N x N empty cells.
+inline TBoardArray EmptyBoard(int32_t N) {
+    return TBoardArray(static_cast<size_t>(N), std::vector<uint8_t>(static_cast<size_t>(N)));
+}

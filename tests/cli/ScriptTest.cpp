@@ -101,7 +101,7 @@ TEST(ScriptActions, SelectOutsideTheGridKeepsTheCurrentCell) {
     const TRun R = RunText(Example + "select 2 1\nselect 4 0\nselect 0 -1\nselect 99999999999 0\nshow\n");
     ASSERT_EQ(R.Status, 0);
     ASSERT_EQ(R.Lines.size(), 4u);
-    for (int I = 0; I < 3; ++I) EXPECT_EQ(R.Lines[I], R"({"error":"Grid index out of range"})");
+    for (size_t I = 0; I < 3; ++I) EXPECT_EQ(R.Lines[I], R"({"error":"Grid index out of range"})");
     const auto S = State(R.Lines[3]);
     EXPECT_EQ(S["col"], 2);
     EXPECT_EQ(S["row"], 1);

@@ -18,6 +18,7 @@ namespace {
 using TRng = std::mt19937_64;
 
 int Pick(TRng& Rng, int Lo, int Hi) { return std::uniform_int_distribution<int>(Lo, Hi)(Rng); }
+size_t Ix(int V) { return static_cast<size_t>(V); }
 
 // A solvable case: a random Latin square cut into cages of one to four cells whose targets
 // are read off the square, with the multiplication sign in either spelling.
@@ -42,21 +43,21 @@ std::vector<std::string> SolvableCaseLines(TRng& Rng, int N) {
 
 // The case, spoilt a few times over, or left whole.
 std::string RandomCaseText(TRng& Rng) {
-    std::vector<std::string> Lines = SolvableCaseLines(Rng, std::vector<int>{4, 4, 4, 5, 5, 6}[Pick(Rng, 0, 5)]);
+    std::vector<std::string> Lines = SolvableCaseLines(Rng, std::vector<int>{4, 4, 4, 5, 5, 6}[Ix(Pick(Rng, 0, 5))]);
     const int Spoils = std::max(0, Pick(Rng, -3, 4));
     for (int S = 0; S < Spoils && !Lines.empty(); ++S) {
         const int At = Pick(Rng, 0, static_cast<int>(Lines.size()) - 1);
-        std::string& L = Lines[At];
+        std::string& L = Lines[Ix(At)];
         switch (Pick(Rng, 0, 13)) {
             case 0: Lines.erase(Lines.begin() + At); break;
             case 1: Lines.insert(Lines.begin() + At, "{ a comment"); break;
-            case 2: Lines.insert(Lines.begin() + At, std::string(Pick(Rng, 0, 2), ' ')); break;
-            case 3: L = std::vector<std::string>{"3", "10", " 5", "5 ", "x", "-4", "2147483648"}[Pick(Rng, 0, 6)]; break;
-            case 4: if (!L.empty()) L[Pick(Rng, 0, static_cast<int>(L.size()) - 1)] = static_cast<char>(Pick(Rng, 0, 255)); break;
+            case 2: Lines.insert(Lines.begin() + At, std::string(Ix(Pick(Rng, 0, 2)), ' ')); break;
+            case 3: L = std::vector<std::string>{"3", "10", " 5", "5 ", "x", "-4", "2147483648"}[Ix(Pick(Rng, 0, 6))]; break;
+            case 4: if (!L.empty()) L[Ix(Pick(Rng, 0, static_cast<int>(L.size()) - 1))] = static_cast<char>(Pick(Rng, 0, 255)); break;
             case 5: L += ",(" + std::to_string(Pick(Rng, 0, 9)) + "," + std::to_string(Pick(Rng, 0, 9)) + ")"; break;
-            case 6: if (L.size() > 1) L.erase(Pick(Rng, 0, static_cast<int>(L.size()) - 1), 1); break;
-            case 7: L = std::to_string(Pick(Rng, -2, 400)) + " " + std::string(1, "+-x/=X*?"[Pick(Rng, 0, 7)]); break;
-            case 8: L = std::string(Pick(Rng, 0, 3), ' ') + L + std::string(Pick(Rng, 0, 3), ' '); break;
+            case 6: if (L.size() > 1) L.erase(Ix(Pick(Rng, 0, static_cast<int>(L.size()) - 1)), 1); break;
+            case 7: L = std::to_string(Pick(Rng, -2, 400)) + " " + std::string(1, "+-x/=X*?"[Ix(Pick(Rng, 0, 7))]); break;
+            case 8: L = std::string(Ix(Pick(Rng, 0, 3)), ' ') + L + std::string(Ix(Pick(Rng, 0, 3)), ' '); break;
             case 9: {
                 // "),(" written ")(", and blanks anywhere.
                 std::string Out;
@@ -68,16 +69,16 @@ std::string RandomCaseText(TRng& Rng) {
                 L = Out;
                 break;
             }
-            case 10: std::swap(L, Lines[Pick(Rng, 0, static_cast<int>(Lines.size()) - 1)]); break;
+            case 10: std::swap(L, Lines[Ix(Pick(Rng, 0, static_cast<int>(Lines.size()) - 1))]); break;
             case 11: Lines.insert(Lines.begin() + At, L); break;
-            case 12: Lines.resize(At + 1); break;
+            case 12: Lines.resize(Ix(At + 1)); break;
             default: L = "2147483647 +"; break;
         }
     }
-    const std::string End = std::vector<std::string>{"\n", "\n", "\r\n", "\r"}[Pick(Rng, 0, 3)];
+    const std::string End = std::vector<std::string>{"\n", "\n", "\r\n", "\r"}[Ix(Pick(Rng, 0, 3))];
     std::string Text;
     for (const std::string& L : Lines) Text += L + (Pick(Rng, 0, 30) ? End : std::string("\n\r"));
-    if (Pick(Rng, 0, 4) == 0 && !Text.empty()) Text.resize(Pick(Rng, 0, static_cast<int>(Text.size())));
+    if (Pick(Rng, 0, 4) == 0 && !Text.empty()) Text.resize(Ix(Pick(Rng, 0, static_cast<int>(Text.size()))));
     return Text;
 }
 
