@@ -167,7 +167,6 @@ int main(int argc, char** argv) {
 
     ApplicationExeName() = ExecutablePath();
     TForm1 Window;
-    Form1 = &Window;
     if (!StartCase.isEmpty()) {
         // Relative to where the program was started, as a shell user means it.
         Window.StartCase = QFile::encodeName(QFileInfo(StartCase).absoluteFilePath()).toStdString();
