@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "Commands.h"
+#include "ExplainCommand.h"
 #include "GeneratorCommands.h"
 #include "ScriptRunner.h"
 
@@ -63,6 +64,7 @@ int RunCli(const std::vector<std::string>& Args, std::istream& In, std::ostream&
     RenderCmd->add_flag("--solution", Render.Solution, "Solve first and draw the solution in");
 
     TGeneratorCommands Generators(App);
+    TExplainCommand Explain(App);
 
     std::vector<std::string> Argv{"zelkan-cli"};
     Argv.insert(Argv.end(), Args.begin(), Args.end());
@@ -78,6 +80,7 @@ int RunCli(const std::vector<std::string>& Args, std::istream& In, std::ostream&
     if (Script->parsed()) return RunScriptFile(ScriptFile, In, Out);
     if (SolveCmd->parsed()) return RunSolve(Solve, Out, Err);
     if (VerifyCmd->parsed()) return RunVerify(Verify, Out, Err);
+    if (Explain.Parsed()) return Explain.Run(Out, Err);
     if (RenderCmd->parsed()) return RunRender(Render, Out, Err);
     return Generators.Run(Out, Err);
 }
