@@ -24,9 +24,9 @@ struct TOutOfTime {};
 
 class TDeadline {
 public:
-    explicit TDeadline(std::chrono::microseconds Budget)
-        : Limited(Budget.count() > 0), End(TSteady::now() + Budget) {}
-    // Cheap enough for inner loops: looks at the clock every few hundred calls.
+    explicit TDeadline(std::optional<TSteady::time_point> Until) : Limited(Until.has_value()), End(Until.value_or(TSteady::time_point())) {}
+    // Cheap enough for inner loops: looks at the clock every few hundred calls, the first
+    // call included.
     void Tick() {
         if (Limited && ++Ticks % 256 == 0) Now();
     }
@@ -37,7 +37,7 @@ public:
 private:
     bool Limited;
     TSteady::time_point End;
-    uint32_t Ticks = 0;
+    uint32_t Ticks = 255;
 };
 
 TDomain Bit(int V) { return static_cast<TDomain>(1u << V); }
@@ -148,12 +148,17 @@ public:
         std::sort(Out.Sets.begin(), Out.Sets.end());
         return Out;
     }
-    static std::string SetsText(const std::vector<std::vector<int>>& Sets, bool& One) {
+    // A filling as its arithmetic reads: "3+5+8", "2x6", "7-2", "8/4".
+    static std::string SetsText(const TCageShape& Cage, const std::vector<std::vector<int>>& Sets, bool& One) {
         std::vector<std::string> Items;
         for (const auto& Set : Sets) {
-            std::vector<std::string> Values_;
-            for (int V : Set) Values_.push_back(Num(V));
-            Items.push_back(JoinList(Values_, TPhrase::ListAnd));
+            std::string Item;
+            const bool Down = Cage.Op == '-' || Cage.Op == '/';
+            for (size_t I = 0; I < Set.size(); ++I) {
+                if (I) Item += Cage.Op;
+                Item += Num(Down ? Set[Set.size() - 1 - I] : Set[I]);
+            }
+            Items.push_back(Item);
         }
         One = Sets.size() == 1;
         return JoinList(Items, TPhrase::ListOr);
@@ -275,10 +280,12 @@ public:
         bool One = false;
         const TFit Alone = Around(-1);
         if (Tells(Alone)) {
-            if (Alone.ManySets) {
+            if (Cage.Op == '=') {
+                Step.Text = Say(TPhrase::CageGiven, {CageName(K), Num(Cage.Target), Effect});
+            } else if (Alone.ManySets) {
                 Step.Text = Say(TPhrase::CageAloneMany, {CageName(K), Effect});
             } else {
-                const std::string Sets = SetsText(Alone.Sets, One);
+                const std::string Sets = SetsText(Cage, Alone.Sets, One);
                 Step.Text = Say(TPhrase::CageAlone,
                                 {CageName(K), Say(One ? TPhrase::OneFilling : TPhrase::FillingsList, {Sets}), Effect});
             }
@@ -291,14 +298,14 @@ public:
             if (InLine.ManySets)
                 Step.Text = Say(TPhrase::CageFitsLineMany, {CageName(K), LineName(Line), Effect});
             else
-                Step.Text = Say(TPhrase::CageFitsLine, {CageName(K), SetsText(InLine.Sets, One), LineName(Line), Effect});
+                Step.Text = Say(TPhrase::CageFitsLine, {CageName(K), SetsText(Cage, InLine.Sets, One), LineName(Line), Effect});
             return Step;
         }
         const TFit Everything = Fit(Cage, W.D.data(), true);
         if (Everything.ManySets)
             Step.Text = Say(TPhrase::CageFitsAroundMany, {CageName(K), Effect});
         else
-            Step.Text = Say(TPhrase::CageFitsAround, {CageName(K), SetsText(Everything.Sets, One), Effect});
+            Step.Text = Say(TPhrase::CageFitsAround, {CageName(K), SetsText(Cage, Everything.Sets, One), Effect});
         return Step;
     }
 
@@ -504,7 +511,7 @@ std::optional<TContradiction> FollowAssumption(TSearch& Names, const zkgen::TPuz
                 if (PopCount(Only) > 1) {
                     const int A = LowestValue(Only);
                     const int B = LowestValue(static_cast<TDomain>(Only & (Only - 1)));
-                    Out.Text = Say(TPhrase::CellNeedsTwo, {Names.CellName(C), Num(A), Num(B)});
+                    Out.Text = Say(TPhrase::CellNeedsTwo, {Names.CellName(C), Num(A), Num(B), Names.LineName(Line)});
                     Out.Cells = {Names.SpotOf(C)};
                     Out.LineCells = Names.LineSpots(Line);
                     return Out;
@@ -653,7 +660,7 @@ TExplainer::~TExplainer() = default;
 
 TBoardState TExplainer::EmptyState() const { return {EmptyBoard(N), {}}; }
 
-TStep TExplainer::Next(const TBoardState& Board, std::chrono::microseconds Budget, std::optional<TSpot> Focus) const {
+TStep TExplainer::Next(const TBoardState& Board, std::optional<TTime> Until, std::optional<TSpot> Focus) const {
     TStep Step;
     if (FSolution.empty()) {
         Step.Kind = Verdict;
@@ -672,7 +679,7 @@ TStep TExplainer::Next(const TBoardState& Board, std::chrono::microseconds Budge
         const size_t Col = static_cast<size_t>(C % N), Row = static_cast<size_t>(C / N);
         if (Col < Board.Values.size() && Row < Board.Values[Col].size()) Value[static_cast<size_t>(C)] = Board.Values[Col][Row];
     }
-    TDeadline Clock(Budget);
+    TDeadline Clock(Until);
     TSearch Search(*Shape, W, Clock);
     auto Wrong = [&](int C, TPhrase Phrase, std::vector<std::string> Args) {
         Step.Kind = TStepKind::WrongValue;
@@ -710,18 +717,24 @@ TStep TExplainer::Next(const TBoardState& Board, std::chrono::microseconds Budge
                 return Step;
             }
     }
+    // Of the full cages that miss their target, the wrong value that comes first row by row.
+    int CageWrong = -1;
+    size_t WrongCage = 0;
     for (size_t K = 0; K < Shape->Cages.size(); ++K) {
         const TCageShape& Cage = Shape->Cages[K];
         std::vector<int> Held;
         int FirstWrong = -1;
         for (int C : Cage.Cells) {
             if (Value[static_cast<size_t>(C)]) Held.push_back(Value[static_cast<size_t>(C)]);
-            if (FirstWrong < 0 && !Right(C)) FirstWrong = C;
+            if (!Right(C) && (FirstWrong < 0 || C < FirstWrong)) FirstWrong = C;
         }
         if (Held.size() != Cage.Cells.size() || CageHolds(Cage.Op, Cage.Target, Held) || FirstWrong < 0) continue;
-        Wrong(FirstWrong, TPhrase::CageMissesTarget,
-              {Search.CellName(FirstWrong), Search.CageName(K), Num(Value[static_cast<size_t>(FirstWrong)])});
-        Step.CageCells = Search.CageSpots(K);
+        if (CageWrong < 0 || FirstWrong < CageWrong) CageWrong = FirstWrong, WrongCage = K;
+    }
+    if (CageWrong >= 0) {
+        Wrong(CageWrong, TPhrase::CageMissesTarget,
+              {Search.CellName(CageWrong), Search.CageName(WrongCage), Num(Value[static_cast<size_t>(CageWrong)])});
+        Step.CageCells = Search.CageSpots(WrongCage);
         return Step;
     }
     for (int C = 0; C < N * N; ++C)
@@ -762,6 +775,7 @@ TStep TExplainer::Next(const TBoardState& Board, std::chrono::microseconds Budge
                         W.D[static_cast<size_t>(Peer)] &= static_cast<TDomain>(~W.D[static_cast<size_t>(C)]);
 
     try {
+        Clock.Now();
         if (auto Found = Search.Find()) return *Found;
         return TrialStep(*Shape, FSolution, W, Search, Clock);
     } catch (const TOutOfTime&) {
@@ -771,12 +785,11 @@ TStep TExplainer::Next(const TBoardState& Board, std::chrono::microseconds Budge
             Cell = Focus->Row * N + Focus->Col;
         for (int C = 0; C < N * N && Cell < 0; ++C)
             if (!W.Placed[static_cast<size_t>(C)]) Cell = C;
-        const std::string Ms = Num(std::chrono::duration_cast<std::chrono::milliseconds>(Budget).count());
         Step = TStep();
         Step.Kind = TStepKind::PlainHint;
         Step.Rule = TRule::PlainHint;
         const int V = BoardAt(FSolution, Cell % N, Cell / N);
-        Step.Text = Say(TPhrase::PlainHint, {Search.CellName(Cell), Num(V), Ms});
+        Step.Text = Say(TPhrase::PlainHint, {Search.CellName(Cell), Num(V)});
         Step.TargetCells.push_back(Search.SpotOf(Cell));
         Step.SetsValue = true;
         Step.Cell = Search.SpotOf(Cell);

@@ -105,9 +105,10 @@ public:
     TExplainer(const TExplainer&) = delete;
     TExplainer& operator=(const TExplainer&) = delete;
 
-    // The next step for the board. With a Budget above zero, a search that would take
-    // longer gives up and answers a plain hint for Focus (or the first empty cell).
-    TStep Next(const TBoardState& Board, std::chrono::microseconds Budget = std::chrono::microseconds(0),
+    using TTime = std::chrono::steady_clock::time_point;
+    // The next step for the board. With a time given, a search that would go on past it
+    // gives up and answers a plain hint for Focus (or the first empty cell).
+    TStep Next(const TBoardState& Board, std::optional<TTime> Until = std::nullopt,
                std::optional<TSpot> Focus = std::nullopt) const;
 
     int32_t Size() const { return N; }

@@ -23,6 +23,7 @@ enum class TPhrase : int {
     OnlyValueByLines,    // {1} cell, {2} value, {3} row, {4} column
     OnlyValueLeft,       // {1} cell, {2} value
     LastPlaceInLine,     // {1} value, {2} line, {3} cell
+    CageGiven,           // {1} cage, {2} value, {3} effect
     CageAlone,           // {1} cage, {2} fillings, {3} effect
     CageAloneMany,       // {1} cage, {2} effect
     CageFitsLine,        // {1} cage, {2} fillings, {3} line, {4} effect
@@ -42,11 +43,10 @@ enum class TPhrase : int {
     NoValueLeft,         // {1} cell
     NoPlaceInLine,       // {1} value, {2} line
     NoFillingLeft,       // {1} cage
-    CellNeedsTwo,        // {1} cell, {2} value, {3} value
+    CellNeedsTwo,        // {1} cell, {2} value, {3} value, {4} line
     SomeContradiction,
     // Out of time: the plain hint.
-    PlainHint,           // {1} cell, {2} value, {3} milliseconds
-    NoTimeForHint,       // {1} milliseconds
+    PlainHint,           // {1} cell, {2} value
     // Pieces.
     Row,                 // {1} number
     Column,              // {1} number
