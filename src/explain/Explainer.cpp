@@ -69,10 +69,34 @@ struct TWork {
     std::vector<char> Placed;
 };
 
+struct TCageMemo {
+    std::vector<TDomain> Key;  // the candidates of the cage's cells
+    bool Any = false;
+    std::vector<TDomain> Support;
+    bool HasMust = false;
+    std::vector<TDomain> Must;  // by wide slot
+};
+
 class TSearch {
 public:
-    TSearch(const zkgen::TPuzzleShape& AShape, TWork& AWork, TDeadline& AClock)
-        : S(AShape), W(AWork), N(AWork.N), Clock(AClock) {}
+    TSearch(const zkgen::TPuzzleShape& AShape, TWork& AWork, TDeadline& AClock, std::vector<TCageMemo>& AMemo)
+        : S(AShape), W(AWork), N(AWork.N), Clock(AClock), Memo(AMemo) {}
+
+    // The memo of cage K, emptied when its cells' candidates changed.
+    TCageMemo& MemoOf(size_t K) {
+        TCageMemo& M = Memo[K];
+        const TCageShape& Cage = S.Cages[K];
+        bool Same = M.Key.size() == Cage.Cells.size();
+        for (size_t J = 0; J < Cage.Cells.size() && Same; ++J) Same = M.Key[J] == At(Cage.Cells[J]);
+        if (!Same) {
+            M = TCageMemo();
+            for (int C : Cage.Cells) M.Key.push_back(At(C));
+            const TFit Now = Fit(Cage, W.D.data(), false);
+            M.Any = Now.Any;
+            M.Support.assign(Now.Support, Now.Support + Cage.Cells.size());
+        }
+        return M;
+    }
 
     std::optional<TStep> Find() {
         if (auto Step = OnlyValue()) return Step;
@@ -210,8 +234,11 @@ public:
     void CageFillings(std::optional<TStep>& Single, std::optional<TStep>& Narrowing) {
         for (size_t K = 0; K < S.Cages.size() && !Single; ++K) {
             const TCageShape& Cage = S.Cages[K];
-            const TFit Now = Fit(Cage, W.D.data(), false);
-            if (!Now.Any) continue;  // a contradiction; the board was checked against the solution
+            const TCageMemo& Memo_ = MemoOf(K);
+            if (!Memo_.Any) continue;  // a contradiction; the board was checked against the solution
+            TFit Now;
+            Now.Any = true;
+            std::copy(Memo_.Support.begin(), Memo_.Support.end(), Now.Support);
             std::vector<size_t> Narrowed;
             int Decided = -1;
             for (size_t J = 0; J < Cage.Cells.size(); ++J) {
@@ -314,20 +341,23 @@ public:
         for (size_t K = 0; K < S.Cages.size(); ++K) {
             const TCageShape& Cage = S.Cages[K];
             if (Cage.WideSlots.empty()) continue;
-            std::vector<TDomain> Must(Cage.WideSlots.size(), FullDomain(N));
-            bool Any = false;
-            zkgen::ForEachFilling(Cage, W.D.data(), [&](const TDomain* Filling) {
-                Clock.Tick();
-                Any = true;
-                TDomain Left = 0;
-                for (size_t Q = 0; Q < Cage.WideSlots.size(); ++Q) {
-                    TDomain Here = 0;
-                    for (size_t J : Cage.WideSlots[Q].second) Here |= Filling[J];
-                    Left |= Must[Q] &= Here;
-                }
-                return Left != 0;
-            });
-            if (!Any) continue;
+            TCageMemo& M = MemoOf(K);
+            if (!M.Any) continue;
+            if (!M.HasMust) {
+                M.Must.assign(Cage.WideSlots.size(), FullDomain(N));
+                zkgen::ForEachFilling(Cage, W.D.data(), [&](const TDomain* Filling) {
+                    Clock.Tick();
+                    TDomain Left = 0;
+                    for (size_t Q = 0; Q < Cage.WideSlots.size(); ++Q) {
+                        TDomain Here = 0;
+                        for (size_t J : Cage.WideSlots[Q].second) Here |= Filling[J];
+                        Left |= M.Must[Q] &= Here;
+                    }
+                    return Left != 0;
+                });
+                M.HasMust = true;
+            }
+            const std::vector<TDomain>& Must = M.Must;
             for (size_t Q = 0; Q < Cage.WideSlots.size(); ++Q) {
                 if (!Must[Q]) continue;
                 const size_t Slot = Cage.WideSlots[Q].first;
@@ -353,65 +383,74 @@ public:
     }
 
     // ---- level 3: the smallest subset first, naked before hidden.
+    struct TLineTable {
+        std::vector<int> Open;         // open cells of the line
+        TDomain Union[1 << 9] = {};    // the values of each subset of them
+        uint32_t Places[10] = {};      // the open cells each value can go to
+        TDomain Values = 0;
+    };
     std::optional<TStep> Subsets() {
-        for (int Size = 2; Size <= N / 2; ++Size) {
+        std::vector<TLineTable> Tables(static_cast<size_t>(2 * N));
+        for (int Line = 0; Line < 2 * N; ++Line) {
+            TLineTable& T = Tables[static_cast<size_t>(Line)];
+            for (int K = 0; K < N; ++K) {
+                const int C = LineCell(N, Line, K);
+                if (Open(C) && PopCount(At(C)) > 1) T.Open.push_back(C);
+            }
+            const uint32_t M = static_cast<uint32_t>(T.Open.size());
+            for (uint32_t Pick = 1; Pick < (1u << M); ++Pick)
+                T.Union[Pick] = T.Union[Pick & (Pick - 1)] | At(T.Open[static_cast<size_t>(__builtin_ctz(Pick))]);
+            T.Values = M ? T.Union[(1u << M) - 1] : 0;
+            for (uint32_t I = 0; I < M; ++I)
+                for (int V = 1; V <= N; ++V)
+                    if (At(T.Open[I]) & Bit(V)) T.Places[V] |= 1u << I;
+        }
+        for (int Size = 2; Size <= N / 2; ++Size)
             for (int Hidden = 0; Hidden < 2; ++Hidden)
                 for (int Line = 0; Line < 2 * N; ++Line)
-                    if (auto Step = Subset(Line, Size, Hidden != 0)) return Step;
-        }
+                    if (auto Step = Subset(Tables[static_cast<size_t>(Line)], Line, Size, Hidden != 0)) return Step;
         return std::nullopt;
     }
 
-    std::optional<TStep> Subset(int Line, int Size, bool Hidden) {
-        std::vector<int> OpenCells;
-        TDomain OpenValues = 0;
-        for (int K = 0; K < N; ++K) {
-            const int C = LineCell(N, Line, K);
-            if (Open(C) && PopCount(At(C)) > 1) OpenCells.push_back(C), OpenValues |= At(C);
-        }
-        const int M = static_cast<int>(OpenCells.size());
+    std::optional<TStep> Subset(const TLineTable& T, int Line, int Size, bool Hidden) {
+        const int M = static_cast<int>(T.Open.size());
         // As the grader: with three open cells or fewer the singles say it all, and a subset
         // leaves at least two cells outside it.
         if (M < 4 || Size > M - 2) return std::nullopt;
+        const uint32_t All = (1u << M) - 1;
+        auto CellsOf = [&](uint32_t Pick) {
+            std::vector<int> Out;
+            for (int I = 0; I < M; ++I)
+                if (Pick & (1u << I)) Out.push_back(T.Open[static_cast<size_t>(I)]);
+            return Out;
+        };
         if (!Hidden) {
-            for (uint32_t Pick = 1; Pick < (1u << M); ++Pick) {
-                if (PopCount(static_cast<TDomain>(Pick)) != Size) continue;
-                Clock.Tick();
-                TDomain Union = 0;
-                std::vector<int> In;
-                for (int I = 0; I < M; ++I)
-                    if (Pick & (1u << I)) Union |= At(OpenCells[static_cast<size_t>(I)]), In.push_back(OpenCells[static_cast<size_t>(I)]);
-                if (PopCount(Union) != Size) continue;
+            for (uint32_t Pick = 1; Pick < All; ++Pick) {
+                if (PopCount(static_cast<TDomain>(Pick)) != Size || PopCount(T.Union[Pick]) != Size) continue;
+                const TDomain Union = T.Union[Pick];
+                if (!(T.Union[All & ~Pick] & Union)) continue;
                 TStep Step = Base(3, TRule::NakedSubset);
-                TDomain Gone = 0;
-                for (int I = 0; I < M; ++I) {
-                    const int C = OpenCells[static_cast<size_t>(I)];
+                for (int C : CellsOf(All & ~Pick)) {
                     const TDomain Hit = At(C) & Union;
-                    if ((Pick & (1u << I)) || !Hit) continue;
-                    Gone |= Hit;
+                    if (!Hit) continue;
                     Step.TargetCells.push_back(SpotOf(C));
                     Step.Notes.push_back({SpotOf(C), DomainToNotes(Hit), DomainToNotes(At(C) & static_cast<TDomain>(~Hit))});
                 }
-                if (!Gone) continue;
+                const std::vector<int> In = CellsOf(Pick);
                 Step.LineCells = LineSpots(Line);
                 for (int C : In) Step.ReasonCells.push_back(SpotOf(C));
-                Step.Text = Say(TPhrase::NakedSubset,
-                                {Cells(In), Values(Union, TPhrase::ListAnd), LineName(Line), Values(Gone, TPhrase::ListOr)});
+                Step.Text = Say(TPhrase::NakedSubset, {Cells(In), Values(Union, TPhrase::ListAnd), LineName(Line),
+                                                       Values(T.Union[All & ~Pick] & Union, TPhrase::ListOr)});
                 return Step;
             }
             return std::nullopt;
         }
-        for (TDomain Pick = 1; Pick < (1u << 10); ++Pick) {
-            if ((Pick & OpenValues) != Pick || PopCount(Pick) != Size) continue;
-            Clock.Tick();
-            std::vector<int> Places;
-            bool Extra = false;
-            for (int C : OpenCells)
-                if (At(C) & Pick) {
-                    Places.push_back(C);
-                    Extra |= (At(C) & static_cast<TDomain>(~Pick)) != 0;
-                }
-            if (static_cast<int>(Places.size()) != Size || !Extra) continue;
+        for (TDomain Pick = 2; Pick < (1u << 10); Pick = static_cast<TDomain>(Pick + 2)) {
+            if ((Pick & T.Values) != Pick || PopCount(Pick) != Size) continue;
+            uint32_t Where = 0;
+            for (TDomain Rest = Pick; Rest; Rest &= static_cast<TDomain>(Rest - 1)) Where |= T.Places[LowestValue(Rest)];
+            if (PopCount(static_cast<TDomain>(Where)) != Size || !(T.Union[Where] & static_cast<TDomain>(~Pick))) continue;
+            const std::vector<int> Places = CellsOf(Where);
             TStep Step = Base(3, TRule::HiddenSubset);
             for (int C : Places) {
                 const TDomain Hit = At(C) & static_cast<TDomain>(~Pick);
@@ -444,6 +483,7 @@ public:
     TWork& W;
     int N;
     TDeadline& Clock;
+    std::vector<TCageMemo>& Memo;
 };
 
 // Follows an assumption with the fillings and singles alone, as the grader's trial does,
@@ -453,10 +493,15 @@ struct TContradiction {
     std::vector<TSpot> CageCells, LineCells, Cells;
 };
 
+// Only the cages whose cells changed are read again: the board the assumption starts from
+// has every cage's fillings taken into account already, but for the assumed cell.
 std::optional<TContradiction> FollowAssumption(TSearch& Names, const zkgen::TPuzzleShape& S, std::vector<TDomain> D,
-                                               TDeadline& Clock) {
+                                               int Assumed, TDeadline& Clock) {
     const int N = S.N;
     TContradiction Out;
+    std::vector<char> Dirty(S.Cages.size(), 0);
+    Dirty[static_cast<size_t>(S.CellCage[static_cast<size_t>(Assumed)])] = 1;
+    auto Touch = [&](int C) { Dirty[static_cast<size_t>(S.CellCage[static_cast<size_t>(C)])] = 1; };
     auto NoValue = [&](int C) {
         Out.Text = Say(TPhrase::NoValueLeft, {Names.CellName(C)});
         Out.Cells = {Names.SpotOf(C)};
@@ -465,6 +510,8 @@ std::optional<TContradiction> FollowAssumption(TSearch& Names, const zkgen::TPuz
     for (bool Changed = true; Changed;) {
         Changed = false;
         for (size_t K = 0; K < S.Cages.size(); ++K) {
+            if (!Dirty[K]) continue;
+            Dirty[K] = 0;
             const TCageShape& Cage = S.Cages[K];
             const auto Fit = Names.Fit(Cage, D.data(), false);
             if (!Fit.Any) {
@@ -474,7 +521,7 @@ std::optional<TContradiction> FollowAssumption(TSearch& Names, const zkgen::TPuz
             }
             for (size_t J = 0; J < Cage.Cells.size(); ++J) {
                 TDomain& X = D[static_cast<size_t>(Cage.Cells[J])];
-                if ((X & Fit.Support[J]) != X) X &= Fit.Support[J], Changed = true;
+                if ((X & Fit.Support[J]) != X) X &= Fit.Support[J], Changed = true, Touch(Cage.Cells[J]);
             }
         }
         for (int C = 0; C < N * N; ++C) {
@@ -486,6 +533,7 @@ std::optional<TContradiction> FollowAssumption(TSearch& Names, const zkgen::TPuz
                     if (Peer == C || !(P & X)) continue;
                     P &= static_cast<TDomain>(~X);
                     Changed = true;
+                    Touch(Peer);
                     if (!P) return NoValue(Peer);
                 }
         }
@@ -518,6 +566,7 @@ std::optional<TContradiction> FollowAssumption(TSearch& Names, const zkgen::TPuz
                 }
                 X = Only;
                 Changed = true;
+                Touch(C);
             }
         }
     }
@@ -525,46 +574,58 @@ std::optional<TContradiction> FollowAssumption(TSearch& Names, const zkgen::TPuz
 }
 
 // Level 4: assume a value and follow it with the fillings and singles, as the grader does.
-// Cells with the fewest candidates are tried first, as a person tries them.
+// Cells with the fewest candidates are tried first, as a person tries them. A look over
+// every assumption keeps all that failed: with fewer candidates they still fail, so the
+// next steps of trial and error try those again first.
 TStep TrialStep(zkgen::TPuzzleShape& Shape, const TBoardArray& Solution, const TWork& W, TSearch& Search,
-                TDeadline& Clock) {
+                TDeadline& Clock, std::vector<std::pair<int, int>>& Failing) {
     const int N = W.N;
     Shape.Start = W.D;
     zkgen::THumanSolver Root(Shape);
     Root.Solve(zkgen::tqCageFillings);
-    std::vector<int> Open;
+    auto Outcome = [&](int C, int V) {
+        Clock.Now();
+        zkgen::THumanSolver Assumed(Root, C, Bit(V));
+        return Assumed.Solve(zkgen::tqCageFillings);
+    };
+    auto Explain = [&](int C, int V) {
+        const TDomain Here = W.D[static_cast<size_t>(C)];
+        std::vector<TDomain> D = W.D;
+        D[static_cast<size_t>(C)] = Bit(V);
+        const auto Why = FollowAssumption(Search, Shape, D, C, Clock);
+        TStep Step = TSearch::Base(4, TRule::Trial);
+        Step.ReasonCells.push_back(Search.SpotOf(C));
+        if (Why) {
+            Step.CageCells = Why->CageCells;
+            Step.LineCells = Why->LineCells;
+            Step.ReasonCells.insert(Step.ReasonCells.end(), Why->Cells.begin(), Why->Cells.end());
+        }
+        Step.TargetCells.push_back(Search.SpotOf(C));
+        Step.Notes.push_back({Search.SpotOf(C), DomainToNotes(Bit(V)), DomainToNotes(Here & static_cast<TDomain>(~Bit(V)))});
+        Step.Text = Say(TPhrase::TrialFails, {Search.CellName(C), Num(V), Why ? Why->Text : Say(TPhrase::SomeContradiction),
+                                              Say(TPhrase::IsNot, {Search.CellName(C), Num(V)})});
+        return Step;
+    };
+    auto Open = [&](int C) { return !W.Placed[static_cast<size_t>(C)] && PopCount(W.D[static_cast<size_t>(C)]) > 1; };
+    for (const auto& [C, V] : Failing)
+        if (Open(C) && (W.D[static_cast<size_t>(C)] & Bit(V)) && Outcome(C, V) == 0) return Explain(C, V);
+    Failing.clear();
+
+    std::vector<int> Cells;
     for (int C = 0; C < N * N; ++C)
-        if (!W.Placed[static_cast<size_t>(C)] && PopCount(W.D[static_cast<size_t>(C)]) > 1) Open.push_back(C);
-    std::stable_sort(Open.begin(), Open.end(), [&](int A, int B) {
+        if (Open(C)) Cells.push_back(C);
+    std::stable_sort(Cells.begin(), Cells.end(), [&](int A, int B) {
         return PopCount(W.D[static_cast<size_t>(A)]) < PopCount(W.D[static_cast<size_t>(B)]);
     });
     int SolvesCell = -1, SolvesValue = 0;
-    for (int C : Open) {
-        const TDomain Here = W.D[static_cast<size_t>(C)];
+    for (int C : Cells)
         for (int V = 1; V <= N; ++V) {
-            if (!(Here & Bit(V))) continue;
-            Clock.Now();
-            zkgen::THumanSolver Assumed(Root, C, Bit(V));
-            const int32_t Outcome = Assumed.Solve(zkgen::tqCageFillings);
-            if (Outcome == zkgen::tqCageFillings && SolvesCell < 0) SolvesCell = C, SolvesValue = V;
-            if (Outcome != 0) continue;
-            std::vector<TDomain> D = W.D;
-            D[static_cast<size_t>(C)] = Bit(V);
-            const auto Why = FollowAssumption(Search, Shape, D, Clock);
-            TStep Step = TSearch::Base(4, TRule::Trial);
-            Step.ReasonCells.push_back(Search.SpotOf(C));
-            if (Why) {
-                Step.CageCells = Why->CageCells;
-                Step.LineCells = Why->LineCells;
-                Step.ReasonCells.insert(Step.ReasonCells.end(), Why->Cells.begin(), Why->Cells.end());
-            }
-            Step.TargetCells.push_back(Search.SpotOf(C));
-            Step.Notes.push_back({Search.SpotOf(C), DomainToNotes(Bit(V)), DomainToNotes(Here & static_cast<TDomain>(~Bit(V)))});
-            Step.Text = Say(TPhrase::TrialFails, {Search.CellName(C), Num(V), Why ? Why->Text : Say(TPhrase::SomeContradiction),
-                                                  Say(TPhrase::IsNot, {Search.CellName(C), Num(V)})});
-            return Step;
+            if (!(W.D[static_cast<size_t>(C)] & Bit(V))) continue;
+            const int32_t Result = Outcome(C, V);
+            if (Result == 0) Failing.emplace_back(C, V);
+            if (Result == zkgen::tqCageFillings && SolvesCell < 0) SolvesCell = C, SolvesValue = V;
         }
-    }
+    if (!Failing.empty()) return Explain(Failing.front().first, Failing.front().second);
     TStep Step;
     int Cell = SolvesCell, Value = SolvesValue;
     if (Cell >= 0) {
@@ -573,7 +634,7 @@ TStep TrialStep(zkgen::TPuzzleShape& Shape, const TBoardArray& Solution, const T
     } else {
         // No assumption fails at once: the guess a person finally makes, in the cell with
         // the fewest candidates, and the value that leads on.
-        Cell = Open.front();
+        Cell = Cells.front();
         Value = BoardAt(Solution, Cell % N, Cell / N);
         Step = TSearch::Base(4, TRule::Guess);
         Step.Text = Say(TPhrase::TrialGuess, {Search.CellName(Cell), Num(Value)});
@@ -639,8 +700,15 @@ TBoardState ApplyStep(const TBoardState& Board, const TStep& Step) {
     return Out;
 }
 
+struct TExplainer::TMemo {
+    std::vector<TCageMemo> Cages;
+    std::vector<std::pair<int, int>> Failing;  // assumptions (cell, value) that failed
+};
+
 TExplainer::TExplainer(int32_t Size, const std::vector<TCagerec>& ACages, int64_t NodeBudget)
-    : N(Size), Cages(ACages), Shape(std::make_unique<zkgen::TPuzzleShape>(zkgen::BuildShape(Size, ACages))) {
+    : N(Size), Cages(ACages), Shape(std::make_unique<zkgen::TPuzzleShape>(zkgen::BuildShape(Size, ACages))),
+      Memo(std::make_unique<TMemo>()) {
+    Memo->Cages.resize(Shape->Cages.size());
     std::vector<std::vector<int>> Kept;
     const int64_t Count = Shape->Valid && N >= 1 ? zkgen::CountShape(*Shape, 2, 1, &Kept, NodeBudget) : 0;
     if (Count < 0) {
@@ -680,7 +748,7 @@ TStep TExplainer::Next(const TBoardState& Board, std::optional<TTime> Until, std
         if (Col < Board.Values.size() && Row < Board.Values[Col].size()) Value[static_cast<size_t>(C)] = Board.Values[Col][Row];
     }
     TDeadline Clock(Until);
-    TSearch Search(*Shape, W, Clock);
+    TSearch Search(*Shape, W, Clock, Memo->Cages);
     auto Wrong = [&](int C, TPhrase Phrase, std::vector<std::string> Args) {
         Step.Kind = TStepKind::WrongValue;
         Step.Rule = TRule::WrongValue;
@@ -777,7 +845,7 @@ TStep TExplainer::Next(const TBoardState& Board, std::optional<TTime> Until, std
     try {
         Clock.Now();
         if (auto Found = Search.Find()) return *Found;
-        return TrialStep(*Shape, FSolution, W, Search, Clock);
+        return TrialStep(*Shape, FSolution, W, Search, Clock, Memo->Failing);
     } catch (const TOutOfTime&) {
         int Cell = -1;
         if (Focus && Focus->Col >= 0 && Focus->Row >= 0 && Focus->Col < N && Focus->Row < N &&

@@ -125,6 +125,10 @@ private:
     std::unique_ptr<zkgen::TPuzzleShape> Shape;
     TStepKind Verdict = TStepKind::Deduction;  // NoSolution, SeveralSolutions or TooHard when not unique
     TBoardArray FSolution;
+    // What each cage's fillings gave its cells the last time, for the same candidates:
+    // between two steps most cages stay as they were.
+    struct TMemo;
+    std::unique_ptr<TMemo> Memo;
 };
 
 }  // namespace zkexp
