@@ -16,6 +16,7 @@
 #include <system_error>
 
 #include "platform/Services.h"
+#include "platform/qt/GameShell.h"
 #include "platform/qt/QtFace.h"
 #include "ui/U_Zelkan2.h"
 
@@ -82,6 +83,10 @@ int main(int argc, char** argv) {
     Form1 = &Window;
     TQtFace Face(Window);
     if (!ShotFile.isEmpty()) return Screenshot(Face, ShotFile);
+    TGameShell Shell(Window, Face);
     Face.Show();
-    return App.exec();
+    Shell.Started();
+    const int Status = App.exec();
+    Shell.Save();
+    return Status;
 }

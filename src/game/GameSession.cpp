@@ -225,11 +225,12 @@ void TGameSession::Hint() {
     NotesMode = Mode;
 }
 
-void TGameSession::OpenCase(const std::string& Path) {
+void TGameSession::OpenCase(const std::string& Path, const std::string& Title, bool Resume) {
     if (!FileExists(Path)) return;
     SaveProgress();
     Form.LoadCaseFile(Path);
-    PuzzleLoaded("");
+    if (!Title.empty()) Form.Label1.SetCaption("Current puzzle: " + Title);
+    PuzzleLoaded(Title, Resume);
 }
 
 bool TGameSession::OpenNewPuzzle(const TNewPuzzle& Puzzle, const std::string& Folder) {
@@ -245,14 +246,11 @@ bool TGameSession::OpenNewPuzzle(const TNewPuzzle& Puzzle, const std::string& Fo
             return false;
         }
     }
-    SaveProgress();
-    Form.LoadCaseFile(Path);
-    Form.Label1.SetCaption("Current puzzle: " + Puzzle.Title);
-    PuzzleLoaded(Puzzle.Title);
+    OpenCase(Path, Puzzle.Title);
     return true;
 }
 
-void TGameSession::PuzzleLoaded(const std::string& Title) {
+void TGameSession::PuzzleLoaded(const std::string& Title, bool Resume) {
     const int32_t N = Form.BoardSize;
     FTitle = Title;
     FNotes.Reset(N);
@@ -265,7 +263,7 @@ void TGameSession::PuzzleLoaded(const std::string& Title) {
     int64_t Elapsed = 0;
     if (!FKey.empty())
         if (std::optional<TProgress> P = Store.Load(FKey, N))
-            if (!Ask || Ask("You have played this puzzle before. Go on where you left off?")) {
+            if (Resume || !Ask || Ask("You have played this puzzle before. Go on where you left off?")) {
                 const int32_t SC = Form.BoardGrid.Col(), SR = Form.BoardGrid.Row();
                 for (int32_t R = 0; R < N; ++R)
                     for (int32_t C = 0; C < N; ++C) {

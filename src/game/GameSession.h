@@ -66,8 +66,11 @@ public:
     bool Restart();
     // Reveals the current cell's value from the puzzle's unique solution, or says why not.
     void Hint();
-    // Loads a case file, as "Load case" does once its dialog has chosen the file.
-    void OpenCase(const std::string& Path);
+    // Loads a case file, as "Load case" does once its dialog has chosen the file. A title
+    // names a made puzzle in Label1; Resume takes saved progress without asking.
+    void OpenCase(const std::string& Path, const std::string& Title = "", bool Resume = false);
+    // Whether progress of the puzzle with this key and size is saved.
+    bool HasProgress(const std::string& Key, int32_t N) const { return Store.Load(Key, N).has_value(); }
     // Loads a made puzzle: its case file is written into Folder and read from there, and
     // Label1 names it by its title. False (with a message shown) when the file cannot be
     // written.
@@ -98,7 +101,7 @@ private:
     void EnterAt(int32_t Col, int32_t Row, char Value);
     void Apply(const TMove& Move, bool Forward);
     void AfterChange(bool ByPlayer);
-    void PuzzleLoaded(const std::string& Title);
+    void PuzzleLoaded(const std::string& Title, bool Resume = false);
     bool BoardIsRight() const;
     bool HasEntries() const;
     void Notify() {

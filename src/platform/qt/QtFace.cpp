@@ -404,7 +404,7 @@ void TQtFace::Sync(TControl& Control, int What) {
 
     if (&Control == &FForm) {
         FWindow->setWindowTitle(QtText(FForm.Caption));
-        if ((What & chGeometry) && !Resizing) FWindow->resize(FForm.ClientWidth, FForm.ClientHeight);
+        if ((What & chGeometry) && !Resizing) FWindow->resize(FForm.ClientWidth, FForm.ClientHeight + MenuHeight);
         if (What & chFont) FWindow->setFont(QtFont(FForm.Font));
         SetColor(*FWindow, QPalette::Window, FForm.Color);
         FWindow->setAutoFillBackground(true);
@@ -418,6 +418,7 @@ void TQtFace::Sync(TControl& Control, int What) {
         // size the window gives it.
         if (auto* L = qobject_cast<QLabel*>(W); L && typeid(Control) == typeid(TLabel))
             Place.setWidth(std::max(Place.width(), QFontMetrics(L->font()).horizontalAdvance(L->text()) + 1));
+        if (Control.Parent == &FForm || !Control.Parent) Place.translate(0, MenuHeight);
         W->setGeometry(Place);
     }
     if (What & chVisible) W->setVisible(Control.Visible());
@@ -480,6 +481,8 @@ void TQtFace::PaintNow(TControl& Control) {
 void TQtFace::FormResized(int Width, int Height) {
     if (Resizing) return;
     Resizing = true;
+    if (MenuBar) MenuBar->setGeometry(0, 0, Width, MenuHeight);
+    Height = std::max(0, Height - MenuHeight);
     FForm.ClientWidth = Width;
     FForm.ClientHeight = Height;
     FForm.SetBounds(FForm.Left(), FForm.Top(), Width, Height);
@@ -504,6 +507,7 @@ void TQtFace::Raise(const std::function<void()>& Event) {
     --Depth;
     if (Depth > 0) return;
     Busy = false;
+    SkipPauses = false;
     if (CloseRequested) {
         CloseRequested = false;
         QMetaObject::invokeMethod(FWindow.get(), [W = FWindow.get()] { W->close(); }, Qt::QueuedConnection);
@@ -566,11 +570,33 @@ void TQtFace::CursorChanged(TCursor C) {
 
 void TQtFace::Sleep(uint32_t Milliseconds) {
     if (Depth > 0) Busy = true;
-    // The loop keeps painting and answering the desktop; input waits in the queue and is
-    // dropped when the event ends.
+    if (SkipPauses) return;
+    // The loop keeps painting and answering the desktop. Input reaches the filter, which
+    // drops what is aimed at the window; only a shortcut of the face's owner (Escape,
+    // which ends the pauses) may act on it.
     QEventLoop Loop;
+    QEventLoop* Outer = Pause;
+    Pause = &Loop;
     QTimer::singleShot(std::chrono::milliseconds(Milliseconds), Qt::PreciseTimer, &Loop, &QEventLoop::quit);
-    Loop.exec(QEventLoop::ExcludeUserInputEvents);
+    Loop.exec(QEventLoop::AllEvents);
+    Pause = Outer;
+}
+
+void TQtFace::FinishPauses() {
+    if (Depth == 0) return;
+    SkipPauses = true;
+    if (Pause) Pause->quit();
+}
+
+void TQtFace::SetMenuBar(QWidget* Bar) {
+    MenuBar = Bar;
+    Bar->setParent(FWindow.get());
+    MenuHeight = Bar->sizeHint().height();
+    Bar->setGeometry(0, 0, FForm.ClientWidth, MenuHeight);
+    Bar->show();
+    for (TControl* C : FForm.AllControls)
+        if (C->Parent == &FForm || !C->Parent) Sync(*C, chGeometry);
+    Sync(FForm, chGeometry);
 }
 
 void TQtFace::ShellOpen(const std::string& Url) {

@@ -19,6 +19,7 @@
 #include "platform/Face.h"
 
 class QDialog;
+class QEventLoop;
 class QWidget;
 class QObject;
 class TQtWindow;
@@ -55,6 +56,15 @@ public:
 
     // Runs an event of a control as the user raised it.
     void Raise(const std::function<void()>& Event);
+    // True while an event runs (its handler, its message boxes, its pauses).
+    bool InEvent() const { return Depth > 0; }
+    // The running event's pauses, this one and those still to come, take no time.
+    void FinishPauses();
+
+    // A bar above the client area (the menu bar): the window grows by its height and the
+    // form's controls keep their places below it. Set once, before the window is shown.
+    void SetMenuBar(QWidget* Bar);
+    int MenuBarHeight() const { return MenuHeight; }
 
     void ShowMessage(const std::string& Text) override;
     void CursorChanged(TCursor C) override;
@@ -90,4 +100,8 @@ private:
     bool CursorOverridden = false;
     bool Resizing = false;
     int ActivationCount = 0;
+    QPointer<QWidget> MenuBar;
+    int MenuHeight = 0;
+    bool SkipPauses = false;
+    QEventLoop* Pause = nullptr;
 };
