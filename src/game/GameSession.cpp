@@ -17,6 +17,7 @@ TGameSession::TGameSession(TForm1& AForm, std::function<int64_t()> Now, std::str
     WindowDrawCell = Form.BoardGrid.OnDrawCell;
     WindowLoadClick = Form.LoadBtn.OnClick;
     WindowSolveClick = Form.SolveBtn.OnClick;
+    WindowActivate = Form.OnActivate;
 
     Form.BoardGrid.OnKeyPress = [this](TObject* Sender, char& Key) { KeyPressed(Sender, Key); };
     Form.BoardGrid.OnDrawCell = [this](TObject* Sender, int ACol, int ARow, TRect Rect, TGridDrawState State) {
@@ -34,6 +35,16 @@ TGameSession::TGameSession(TForm1& AForm, std::function<int64_t()> Now, std::str
             return;
         }
         if (FileExists(Form.OpenDialog1.FileName)) PuzzleLoaded("");
+    };
+    Form.CellInks = [this](int ACol, int ARow, TColor& LabelInk, TColor& ValueInk) {
+        if (!FMarkErrors) return;
+        if (FMarks.WrongLabelAt(ACol, ARow)) LabelInk = clMarkInk;
+        if (FMarks.RepeatedAt(ACol, ARow)) ValueInk = clMarkInk;
+    };
+    Form.OnActivate = [this](TObject* Sender) {
+        const std::string Before = Form.CaseFileName;
+        if (WindowActivate) WindowActivate(Sender);
+        if (Form.CaseFileName != Before) PuzzleLoaded("");
     };
     Form.SolveBtn.OnClick = [this](TObject* Sender) {
         if (WindowSolveClick) WindowSolveClick(Sender);
@@ -57,6 +68,8 @@ TGameSession::~TGameSession() {
     Form.BoardGrid.OnDrawCell = WindowDrawCell;
     Form.LoadBtn.OnClick = WindowLoadClick;
     Form.SolveBtn.OnClick = WindowSolveClick;
+    Form.OnActivate = WindowActivate;
+    Form.CellInks = nullptr;
 }
 
 char TGameSession::ValueAt(int32_t Col, int32_t Row) const {

@@ -4,7 +4,8 @@
 // handler, so the cell texts stay the one store of what the checker and the solver read,
 // and the filled count, the error label and the congratulation follow as they always do.
 //
-// It takes over the grid's key and draw events and the two buttons that load and solve,
+// It takes over the grid's key and draw events, the two buttons that load and solve and
+// the window's activation (which loads the default case),
 // calls the window's handlers from them unchanged, and adds its own work around them.
 // Every byte the window's key handler used to get still reaches it, except the digits
 // typed while Notes mode is on, which toggle notes instead.
@@ -111,7 +112,7 @@ private:
     TForm1& Form;
     TKeyPressEvent WindowKeyPress;
     TDrawCellEvent WindowDrawCell;
-    TNotifyEvent WindowLoadClick, WindowSolveClick;
+    TNotifyEvent WindowLoadClick, WindowSolveClick, WindowActivate;
 
     TBoardNotes FNotes;
     TUndoHistory History;

@@ -31,14 +31,20 @@ void TForm1::BoardGridDrawCell(TObject*, int ACol, int ARow, TRect Rect, TGridDr
     Canvas.Pen.Width = 2;
 
     const std::string Text = BoardGrid.Cells(ACol, ARow);
+    const TColor Ink = Canvas.Font.Color;
+    TColor LabelInk = Ink, ValueInk = Ink;
+    if (CellInks) CellInks(ACol, ARow, LabelInk, ValueInk);
     if (Text.size() > 5) {
         Canvas.Font.Size = 9;
+        Canvas.Font.Color = LabelInk;
         Canvas.TextOut(Rect.Left + 2, Rect.Top + 2, Text.substr(6) + Text[5]);
     }
     if (!Text.empty() && Text[0] != ' ') {
         Canvas.Font.Size = 14;
+        Canvas.Font.Color = ValueInk;
         Canvas.TextOut(Rect.Left + TextOffsetX, Rect.Top + TextOffsetY, Text.substr(0, 1));
     }
+    Canvas.Font.Color = Ink;
     auto Thick = [&](size_t Pos) { return Text.size() > Pos && Text[Pos] == '1'; };
     if (Thick(1)) DrawCageEdge(Rect.Left, Rect.Top, Rect.Right, Rect.Top);
     if (Thick(2)) DrawCageEdge(Rect.Right, Rect.Top, Rect.Right, Rect.Bottom);

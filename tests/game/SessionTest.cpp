@@ -132,6 +132,10 @@ TEST(GameSession, MarkErrorsFollowsTheBoardWhenSwitchedOn) {
     X.Session->SetMarkErrors(true);
     EXPECT_TRUE(X.Session->Marks().RepeatedAt(0, 0));
     EXPECT_TRUE(X.Session->Marks().RepeatedAt(0, 3));
+    TColor Label = clBlack, Value = clBlack;
+    X.F().CellInks(0, 0, Label, Value);
+    EXPECT_EQ(Value, clMarkInk) << "the board draws the repeated value in red";
+    EXPECT_EQ(Label, clBlack);
     X.Type(0, 3, '3');
     EXPECT_FALSE(X.Session->Marks().Any());
     X.Type(1, 3, '1');  // (1,4),(2,4) must differ by 1: 3 and 1 differ by 2
@@ -343,6 +347,24 @@ TEST(GameSession, GivesTheWindowItsEventsBack) {
     }
     X.Type(0, 0, '1');
     EXPECT_EQ(X.F().BoardGrid.Cells(0, 0)[0], '1');
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GameSession, TheDefaultCaseOfTheFirstActivationIsAPuzzleLikeAnyOther) {
+    TWindowFixture X;
+    const std::string Folder = X.Temp.Dir() + "data";
+    X.Temp.Write("vazo1.txt", "4\n(1,1),(2,1)\n3 +\n");
+    ApplicationExeName() = X.Temp.Dir() + "zelkan";
+    TGameSession Session(X.F(), [] { return int64_t{0}; }, Folder);
+    X.F().Activate();
+    EXPECT_EQ(X.F().BoardSize, 4);
+    EXPECT_FALSE(Session.PuzzleKey().empty());
+    X.Type(0, 0, '1');
+    EXPECT_TRUE(Session.CanUndo());
+    ApplicationExeName().clear();
 }
 
 }  // namespace

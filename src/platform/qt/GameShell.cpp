@@ -125,25 +125,26 @@ void TGameShell::Build() {
 
     QMenu* Game = Bar->addMenu(QStringLiteral("&Game"));
     Add(Game, QStringLiteral("actionNewPuzzle"), QStringLiteral("&New puzzle..."), [this] { NewPuzzle(); })
-        ->setShortcut(QKeySequence::New);
+        ->setShortcut(QKeySequence(QStringLiteral("Ctrl+N")));
     Add(Game, QStringLiteral("actionOpenCase"), QStringLiteral("&Open case..."), [this] { OpenCaseDialog(); })
-        ->setShortcut(QKeySequence::Open);
+        ->setShortcut(QKeySequence(QStringLiteral("Ctrl+O")));
     Recent = Game->addMenu(QStringLiteral("Open &recent"));
     Recent->setObjectName(QStringLiteral("menuRecent"));
     Add(Game, QStringLiteral("actionRestart"), QStringLiteral("R&estart"), [&G] { G.Restart(); })
         ->setShortcut(QKeySequence(QStringLiteral("Ctrl+R")));
     Add(Game, QStringLiteral("actionSaveCaseAs"), QStringLiteral("&Save case as..."), [this] { SaveCaseAs(); })
-        ->setShortcut(QKeySequence::SaveAs);
+        ->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+S")));
     Game->addSeparator();
     Add(Game, QStringLiteral("actionPrint"), QStringLiteral("&Print..."), [this] { Print(); })
-        ->setShortcut(QKeySequence::Print);
+        ->setShortcut(QKeySequence(QStringLiteral("Ctrl+P")));
     Add(Game, QStringLiteral("actionExportPdf"), QStringLiteral("E&xport PDF..."), [this] { ExportPdf(); });
     Game->addSeparator();
     QAction* Quit = Add(Game, QStringLiteral("actionQuit"), QStringLiteral("&Quit"), [this] { Face.Window()->close(); });
-    Quit->setShortcut(QKeySequence::Quit);
+    Quit->setShortcut(QKeySequence(QStringLiteral("Ctrl+Q")));
 
     QMenu* Edit = Bar->addMenu(QStringLiteral("&Edit"));
-    Add(Edit, QStringLiteral("actionUndo"), QStringLiteral("&Undo"), [&G] { G.Undo(); })->setShortcut(QKeySequence::Undo);
+    Add(Edit, QStringLiteral("actionUndo"), QStringLiteral("&Undo"), [&G] { G.Undo(); })
+        ->setShortcut(QKeySequence(QStringLiteral("Ctrl+Z")));
     Add(Edit, QStringLiteral("actionRedo"), QStringLiteral("&Redo"), [&G] { G.Redo(); })
         ->setShortcuts({QKeySequence(QStringLiteral("Ctrl+Shift+Z")), QKeySequence(QStringLiteral("Ctrl+Y"))});
     Edit->addSeparator();
@@ -158,8 +159,11 @@ void TGameShell::Build() {
     QMenu* Toggle = Edit->addMenu(QStringLiteral("&Toggle note"));
     for (int D = 1; D <= 9; ++D) {
         const QString Digit = QString::number(D);
-        Add(Toggle, QStringLiteral("actionNote") + Digit, QStringLiteral("Note &") + Digit, [&G, D] { G.ToggleNote(D); })
-            ->setShortcuts({QKeySequence(QStringLiteral("Ctrl+") + Digit), QKeySequence(QStringLiteral("Alt+") + Digit)});
+        QAction* Note = Add(Toggle, QStringLiteral("actionNote") + Digit, QStringLiteral("Note &") + Digit,
+                            [&G, D] { G.ToggleNote(D); });
+        Note->setShortcuts({QKeySequence(QStringLiteral("Ctrl+") + Digit), QKeySequence(QStringLiteral("Alt+") + Digit)});
+        // The keys of a menu two levels down count only when the window holds them too.
+        Face.Window()->addAction(Note);
     }
     QAction* PeerNotes = Add(Edit, QStringLiteral("actionClearPeerNotes"),
                              QStringLiteral("A value clears its &row and column notes"), [this, &G] {
@@ -453,6 +457,8 @@ void TGameShell::OfferLastPuzzle() {
     const std::string Key = Local(S.value(QStringLiteral("last/key")).toString());
     const int32_t N = S.value(QStringLiteral("last/size")).toInt();
     if (Case.empty() || !FileExists(Case) || !FSession->HasProgress(Key, N)) return;
+    // The default case may be that puzzle: it has offered its progress already.
+    if (Key == FSession->PuzzleKey()) return;
     const std::string PuzzleTitle = Local(S.value(QStringLiteral("last/title")).toString());
     const QString Name = PuzzleTitle.empty() ? QFileInfo(FromLocal(Case)).fileName() : QtText(PuzzleTitle);
     Run([&] {
@@ -463,9 +469,12 @@ void TGameShell::OfferLastPuzzle() {
 
 bool TGameShell::eventFilter(QObject* Watched, QEvent* E) {
     if (Watched == Face.Window()) {
-        if (E->type() == QEvent::WindowActivate && OfferPending) {
-            // After the window's own first activation, which the event is on its way to.
-            QTimer::singleShot(0, this, [this] { OfferLastPuzzle(); });
+        if (E->type() == QEvent::WindowActivate) {
+            // After the window's own activation (the default case), which the event is on its way to.
+            QTimer::singleShot(0, this, [this] {
+                Refresh();
+                OfferLastPuzzle();
+            });
         } else if (E->type() == QEvent::WindowStateChange) {
             FSession->WindowMinimised(Face.Window()->isMinimized());
         } else if (E->type() == QEvent::Close && !Face.InEvent()) {
