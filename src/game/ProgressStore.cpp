@@ -207,6 +207,8 @@ std::optional<TProgress> DecodeProgress(const std::string& Bytes, const std::str
         }
         P.Moves.push_back(std::move(Move));
     }
+    // Only the one spelling this version writes: no leading zeros, no capital hex digits.
+    if (EncodeProgress(P) != Bytes) return std::nullopt;
     return P;
 }
 

@@ -76,6 +76,8 @@ TEST(Progress, DamagedForeignOrOtherFilesReadAsNothing) {
         {"a move off the board", ResealedWith("move 00.1", "move 40.1")},
         {"negative time", ResealedWith("elapsed 125042", "elapsed -1")},
         {"hints beyond the cells", ResealedWith("hints 2", "hints 99")},
+        {"a number spelt otherwise", ResealedWith("elapsed 125042", "elapsed 0125042")},
+        {"capital hex digits", ResealedWith("notes 000000000000000005", "notes 00000000000000000A")},
     };
     ASSERT_TRUE(DecodeProgress(Resealed(Body), P.PuzzleKey, 4).has_value()) << "the resealing itself is sound";
     for (const auto& [Name, Bytes] : Cases) EXPECT_FALSE(DecodeProgress(Bytes, P.PuzzleKey, 4).has_value()) << Name;

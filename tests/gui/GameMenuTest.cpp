@@ -214,6 +214,23 @@ TEST_F(TGameGuiTest, NoteKeysUndoRedoAndDeleteWorkOnTheBoardWhileCharacterKeysSt
     EXPECT_TRUE(Seen.empty());
 }
 
+TEST_F(TGameGuiTest, EditingKeysInTheMemoStayTheMemos) {
+    Start();
+    Type(0, 0, '1');
+    auto* M = qobject_cast<QPlainTextEdit*>(Face->WidgetOf(Form->Memo2));
+    M->setFocus();
+    M->moveCursor(QTextCursor::Start);
+    const QString Before = M->toPlainText();
+    QTest::keyClick(M, Qt::Key_Delete);
+    Settle();
+    EXPECT_EQ(M->toPlainText(), Before.mid(1)) << "Delete deletes in the memo";
+    EXPECT_EQ(Value(0, 0), '1');
+    QTest::keyClick(M, Qt::Key_Z, Qt::ControlModifier);
+    Settle();
+    EXPECT_EQ(M->toPlainText(), Before) << "Ctrl+Z undoes the memo's edit";
+    EXPECT_EQ(Value(0, 0), '1') << "and not the board's";
+}
+
 TEST_F(TGameGuiTest, MarkErrorsDrawsRepeatsAndWrongCagesInRedAndIsRemembered) {
     Start();
     Type(0, 0, '2');

@@ -50,6 +50,13 @@ namespace {
 const QString Title = QStringLiteral("Zelkan");
 constexpr int MaxRecent = 8;
 
+// The desktop's own key for a standard item, or the usual one where the desktop names none.
+QList<QKeySequence> KeysOf(QKeySequence::StandardKey Standard, const char* Usual) {
+    QList<QKeySequence> Keys = QKeySequence::keyBindings(Standard);
+    if (Keys.isEmpty()) Keys << QKeySequence(QLatin1String(Usual));
+    return Keys;
+}
+
 int64_t SteadyNow() {
     using namespace std::chrono;
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
@@ -125,22 +132,22 @@ void TGameShell::Build() {
 
     QMenu* Game = Bar->addMenu(QStringLiteral("&Game"));
     Add(Game, QStringLiteral("actionNewPuzzle"), QStringLiteral("&New puzzle..."), [this] { NewPuzzle(); })
-        ->setShortcut(QKeySequence(QStringLiteral("Ctrl+N")));
+        ->setShortcuts(KeysOf(QKeySequence::New, "Ctrl+N"));
     Add(Game, QStringLiteral("actionOpenCase"), QStringLiteral("&Open case..."), [this] { OpenCaseDialog(); })
-        ->setShortcut(QKeySequence(QStringLiteral("Ctrl+O")));
+        ->setShortcuts(KeysOf(QKeySequence::Open, "Ctrl+O"));
     Recent = Game->addMenu(QStringLiteral("Open &recent"));
     Recent->setObjectName(QStringLiteral("menuRecent"));
     Add(Game, QStringLiteral("actionRestart"), QStringLiteral("R&estart"), [&G] { G.Restart(); })
         ->setShortcut(QKeySequence(QStringLiteral("Ctrl+R")));
     Add(Game, QStringLiteral("actionSaveCaseAs"), QStringLiteral("&Save case as..."), [this] { SaveCaseAs(); })
-        ->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+S")));
+        ->setShortcuts(KeysOf(QKeySequence::SaveAs, "Ctrl+Shift+S"));
     Game->addSeparator();
     Add(Game, QStringLiteral("actionPrint"), QStringLiteral("&Print..."), [this] { Print(); })
-        ->setShortcut(QKeySequence(QStringLiteral("Ctrl+P")));
+        ->setShortcuts(KeysOf(QKeySequence::Print, "Ctrl+P"));
     Add(Game, QStringLiteral("actionExportPdf"), QStringLiteral("E&xport PDF..."), [this] { ExportPdf(); });
     Game->addSeparator();
     QAction* Quit = Add(Game, QStringLiteral("actionQuit"), QStringLiteral("&Quit"), [this] { Face.Window()->close(); });
-    Quit->setShortcut(QKeySequence(QStringLiteral("Ctrl+Q")));
+    Quit->setShortcuts(KeysOf(QKeySequence::Quit, "Ctrl+Q"));
 
     QMenu* Edit = Bar->addMenu(QStringLiteral("&Edit"));
     Add(Edit, QStringLiteral("actionUndo"), QStringLiteral("&Undo"), [&G] { G.Undo(); })
@@ -194,7 +201,7 @@ void TGameShell::Build() {
 
     QMenu* Help = Bar->addMenu(QStringLiteral("&Help"));
     Add(Help, QStringLiteral("actionHowToPlay"), QStringLiteral("&How to play"), [this] { Form.StaticText1.Click(); })
-        ->setShortcut(QKeySequence::HelpContents);
+        ->setShortcuts(KeysOf(QKeySequence::HelpContents, "F1"));
     Add(Help, QStringLiteral("actionHint"), QStringLiteral("H&int"), [&G] { G.Hint(); })
         ->setShortcut(QKeySequence(QStringLiteral("Ctrl+H")));
     Add(Help, QStringLiteral("actionAbout"), QStringLiteral("&About Zelkan"), [this] { About(); });
