@@ -3,14 +3,15 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "model/CellText.h"
+
 TBoardValues ValuesOfGrid(const TStringGrid& Grid, int32_t N) {
     TBoardValues V;
     V.N = std::clamp(N, 0, 9);
     V.Cells.assign(static_cast<size_t>(V.N * V.N), 0);
     for (int32_t R = 0; R < V.N; ++R)
         for (int32_t C = 0; C < V.N; ++C) {
-            const std::string& Text = Grid.Cells(C, R);
-            if (!Text.empty() && Text[0] >= '0' && Text[0] <= '9') V.Cells[static_cast<size_t>(R * V.N + C)] = Text[0] - '0';
+            V.Cells[static_cast<size_t>(R * V.N + C)] = CellValue(Grid.Cells(C, R));
         }
     return V;
 }

@@ -6,7 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "ui/U_Zelkan2.h"
+#include "model/Puzzle.h"
+#include "platform/Controls.h"
 
 // The values of a board, row by row, 0 for a blank cell.
 struct TBoardValues {

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "model/CellText.h"
 #include "platform/Services.h"
 
 namespace {
@@ -73,8 +74,7 @@ TGameSession::~TGameSession() {
 }
 
 char TGameSession::ValueAt(int32_t Col, int32_t Row) const {
-    const std::string& Text = Form.BoardGrid.Cells(Col, Row);
-    return Text.empty() ? ' ' : Text[0];
+    return CellValueChar(Form.BoardGrid.Cells(Col, Row));
 }
 
 void TGameSession::EnterAt(int32_t Col, int32_t Row, char Value) {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "generator/SolutionCounter.h"
-#include "ui/U_Zelkan2.h"
+#include "model/Puzzle.h"
 
 class THintSource {
 public:
@@ -21,5 +21,5 @@ public:
 
 private:
     TState State = hsUnknown;
-    TSolution Solution;  // [column][row]
+    TBoardArray Solution;  // [column][row]
 };

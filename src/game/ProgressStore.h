@@ -14,7 +14,7 @@
 
 #include "game/BoardNotes.h"
 #include "game/UndoHistory.h"
-#include "ui/U_Zelkan2.h"
+#include "model/Puzzle.h"
 
 struct TProgress {
     std::string PuzzleKey;

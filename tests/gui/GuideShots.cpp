@@ -45,7 +45,6 @@ int main(int argc, char** argv) {
 
     ApplicationExeName() = std::string(ZELKAN_CASES_DIR) + "/zelkan";
     TForm1 Form;
-    Form1 = &Form;
     TQtFace Face(Form);
     TGameShell Shell(Form, Face, {Private.filePath("data")});
     Face.Show();
@@ -54,7 +53,7 @@ int main(int argc, char** argv) {
 
     TGameSession& G = Shell.Session();
     G.OpenCase(std::string(ZELKAN_CASES_DIR) + "/medium6x6.txt");
-    const TSolution S = CountSolutions(Form.BoardSize, Form.Cages, 2).First;
+    const TBoardArray S = CountSolutions(Form.BoardSize, Form.Cages, 2).First;
     auto Put = [&](int C, int R, char V) {
         Form.BoardGrid.SetCol(C);
         Form.BoardGrid.SetRow(R);
