@@ -38,6 +38,10 @@ public:
     int32_t TextOffsetY = 0;
     bool UserPlaying = false;
 
+    // The case the first activation loads in place of the default case (the program was
+    // started with a case file); empty: the default case.
+    std::string StartCase;
+
     // Event handlers.
     void FormActivate(TObject* Sender);
     void LoadBtnClick(TObject* Sender);
@@ -48,6 +52,8 @@ public:
     void SolveBtnClick(TObject* Sender);
 
     void ReformatMemo(TMemo& Memo);
+    // Keeps the error label clear of the board once the board reaches down to it.
+    void PlaceErrorLabel();
 
     // The inks of a cell's label and value when the player's aids ask for others than the
     // canvas's own (Mark errors). Unset, the board is drawn in the canvas's font colour.

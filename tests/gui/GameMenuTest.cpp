@@ -44,7 +44,10 @@ protected:
         Form = std::make_unique<TForm1>();
         Face = std::make_unique<TQtFace>(*Form);
         Face->Hooks.RunModal = [this](QDialog& D) { return Answer(D); };
-        Face->Hooks.OpenUrl = [this](const QUrl& U) { Opened.push_back(U); };
+        Face->Hooks.OpenUrl = [this](const QUrl& U) {
+            Opened.push_back(U);
+            return true;
+        };
         Shell = std::make_unique<TGameShell>(*Form, *Face, TGameShellPlaces{QString::fromStdString(DataDir())});
         Face->Show();
         Shell->Started();
@@ -116,15 +119,20 @@ TEST_F(TGameGuiTest, TheMenuBarSitsAboveTheClientAreaThatStaysAsItWas) {
     ASSERT_GT(H, 10);
     EXPECT_EQ(Bar->geometry(), QRect(0, 0, 1118, H));
     EXPECT_EQ(Face->Window()->size(), QSize(1118, 725 + H));
-    EXPECT_EQ(Face->WidgetOf(Form->Panel1)->geometry(), QRect(0, H, 1118, 700));
-    EXPECT_EQ(Face->WidgetOf(Form->StaticText1)->geometry(), QRect(0, H + 700, 1118, 25));
-    EXPECT_EQ(Grid()->geometry().topLeft(), QPoint(592, 63)) << "inside the panel, where it always was";
+    EXPECT_EQ(Face->ClientArea()->geometry(), QRect(0, H, 1118, 725));
+    EXPECT_EQ(Face->WidgetOf(Form->Panel1)->geometry(), QRect(0, 0, 1118, 700)) << "in the client area, as always";
+    EXPECT_EQ(Face->WidgetOf(Form->StaticText1)->geometry(), QRect(0, 700, 1118, 25));
+    EXPECT_EQ(Grid()->geometry().topLeft(), QPoint(592, 63));
     EXPECT_EQ(Form->ClientHeight, 725);
 
     Face->Window()->resize(1200, 800 + H);
     Settle();
     EXPECT_EQ(Bar->width(), 1200);
-    EXPECT_EQ(Face->WidgetOf(Form->StaticText1)->geometry(), QRect(0, H + 775, 1200, 25)) << "the strip stays docked";
+    EXPECT_EQ(Face->WidgetOf(Form->StaticText1)->geometry(), QRect(0, 775, 1200, 25)) << "the strip stays docked";
+    Face->Window()->resize(900, 600);
+    Settle();
+    EXPECT_EQ(Face->ClientArea()->size(), QSize(1118, 725)) << "the bar comes on top of the smallest client area";
+    EXPECT_GE(Face->Window()->height(), 725 + H);
 
     QStringList Titles;
     for (QAction* A : Bar->actions()) Titles << A->text();

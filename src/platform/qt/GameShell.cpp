@@ -459,7 +459,9 @@ void TGameShell::OfferLastPuzzle() {
     if (!OfferPending) return;
     OfferPending = false;
     QSettings S;
-    // The puzzle of the last run, when its progress is still there.
+    // The puzzle of the last run, when its progress is still there and the program was
+    // not started with a case of its own.
+    if (!Form.StartCase.empty()) return;
     const std::string Case = Local(S.value(QStringLiteral("last/case")).toString());
     const std::string Key = Local(S.value(QStringLiteral("last/key")).toString());
     const int32_t N = S.value(QStringLiteral("last/size")).toInt();
