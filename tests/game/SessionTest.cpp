@@ -368,3 +368,71 @@ TEST(GameSession, TheDefaultCaseOfTheFirstActivationIsAPuzzleLikeAnyOther) {
 }
 
 }  // namespace
+
+namespace {
+
+struct TBoardState {
+    std::vector<std::string> Texts;
+    std::vector<TNoteMask> Notes;
+    bool operator==(const TBoardState&) const = default;
+};
+
+TBoardState StateOf(TForm1& F, const TGameSession& S) {
+    TBoardState B;
+    for (int R = 0; R < F.BoardSize; ++R)
+        for (int C = 0; C < F.BoardSize; ++C) {
+            B.Texts.push_back(F.BoardGrid.Cells(C, R));
+            B.Notes.push_back(S.Notes().At(C, R));
+        }
+    return B;
+}
+
+int ValuesOnBoard(TForm1& F) {
+    int N = 0;
+    for (int R = 0; R < F.BoardSize; ++R)
+        for (int C = 0; C < F.BoardSize; ++C) N += F.BoardGrid.Cells(C, R)[0] != ' ';
+    return N;
+}
+
+// Random play: keys of every kind, notes, Notes mode, clears and hints, with undo and redo
+// mixed in. The window's filled count must always match the board, taking back every move
+// must give the empty board, and making them all again the board as it was.
+TEST(GameSession, UndoingEverythingGivesBackTheStartAndRedoingItTheEnd) {
+    for (const char* Fixture : {"example4.txt", "cli-several4.txt"}) {
+        TSessionFixture X;
+        X.Open(Fixture);
+        const TBoardState Start = StateOf(X.F(), *X.Session);
+        uint64_t Rng = 88172645463325252ull;
+        auto Next = [&](uint64_t Below) {
+            Rng ^= Rng << 13;
+            Rng ^= Rng >> 7;
+            Rng ^= Rng << 17;
+            return static_cast<int>(Rng % Below);
+        };
+        const char Keys[] = {'1', '2', '3', '4', '5', '0', ' ', 'a', '\b'};
+        for (int Step = 0; Step < 3000; ++Step) {
+            X.Select(Next(4), Next(4));
+            switch (Next(10)) {
+                case 0: X.Session->ToggleNote(1 + Next(5)); break;
+                case 1: X.Session->NotesMode = !X.Session->NotesMode; break;
+                case 2: X.Session->ClearCell(); break;
+                case 3: X.Session->Undo(); break;
+                case 4: X.Session->Redo(); break;
+                case 5: X.Session->ClearPeerNotes = !X.Session->ClearPeerNotes; break;
+                case 6: if (Next(20) == 0) X.Session->Hint(); break;
+                default: X.Key(Keys[Next(sizeof Keys)]); break;
+            }
+            ASSERT_EQ(X.F().FilledCount, ValuesOnBoard(X.F())) << Fixture << " step " << Step;
+        }
+        const TBoardState End = StateOf(X.F(), *X.Session);
+        int Undone = 0;
+        while (X.Session->Undo()) ++Undone;
+        EXPECT_GT(Undone, 100) << "the play made moves enough to take back";
+        EXPECT_EQ(StateOf(X.F(), *X.Session), Start) << Fixture;
+        EXPECT_EQ(X.F().FilledCount, 0);
+        for (int I = 0; I < Undone; ++I) ASSERT_TRUE(X.Session->Redo());
+        EXPECT_EQ(StateOf(X.F(), *X.Session), End) << Fixture;
+    }
+}
+
+}  // namespace
