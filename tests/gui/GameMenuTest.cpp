@@ -220,6 +220,25 @@ TEST_F(TGameGuiTest, NoteKeysUndoRedoAndDeleteWorkOnTheBoardWhileCharacterKeysSt
     Act("actionClearCell")->trigger();
     EXPECT_EQ(Value(1, 0), ' ');
     EXPECT_TRUE(Seen.empty());
+
+    // A value takes its digit out of its row's notes, unless that is switched off.
+    Form->BoardGrid.SetCol(3);
+    Key(Qt::Key_2, Qt::ControlModifier);
+    Form->BoardGrid.SetCol(1);
+    Key('2');
+    EXPECT_EQ(Shell->Session().Notes().At(3, 0), 0);
+    ASSERT_TRUE(Act("actionClearPeerNotes")->isChecked());
+    Act("actionClearPeerNotes")->trigger();
+    Key(Qt::Key_Delete);
+    Form->BoardGrid.SetCol(3);
+    Key(Qt::Key_2, Qt::ControlModifier);
+    Form->BoardGrid.SetCol(1);
+    Key('2');
+    EXPECT_EQ(Shell->Session().Notes().At(3, 0), NoteBit(2));
+    Stop();
+    Start();
+    EXPECT_FALSE(Act("actionClearPeerNotes")->isChecked()) << "the choice is remembered";
+    EXPECT_FALSE(Shell->Session().ClearPeerNotes);
 }
 
 TEST_F(TGameGuiTest, EditingKeysInTheMemoStayTheMemos) {
