@@ -32,14 +32,20 @@ void TForm1::BoardGridDrawCell(TObject*, int ACol, int ARow, TRect Rect, TGridDr
     Canvas.Pen.Width = 2;
 
     const std::string Text = BoardGrid.Cells(ACol, ARow);
+    const TColor Ink = Canvas.Font.Color;
+    TColor LabelInk = Ink, ValueInk = Ink;
+    if (CellInks) CellInks(ACol, ARow, LabelInk, ValueInk);
     if (CellHasLabel(Text)) {
         Canvas.Font.Size = 9;
+        Canvas.Font.Color = LabelInk;
         Canvas.TextOut(Rect.Left + 2, Rect.Top + 2, CellLabelTarget(Text) + CellLabelOp(Text));
     }
     if (!CellIsBlank(Text)) {
         Canvas.Font.Size = 14;
+        Canvas.Font.Color = ValueInk;
         Canvas.TextOut(Rect.Left + TextOffsetX, Rect.Top + TextOffsetY, std::string(1, CellValueChar(Text)));
     }
+    Canvas.Font.Color = Ink;
     if (CellEdgeIsBorder(Text, 0)) DrawCageEdge(Rect.Left, Rect.Top, Rect.Right, Rect.Top);
     if (CellEdgeIsBorder(Text, 1)) DrawCageEdge(Rect.Right, Rect.Top, Rect.Right, Rect.Bottom);
     if (CellEdgeIsBorder(Text, 2)) DrawCageEdge(Rect.Left, Rect.Bottom, Rect.Right, Rect.Bottom);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,10 @@ public:
     void ReformatMemo(TMemo& Memo);
     // Keeps the error label clear of the board once the board reaches down to it.
     void PlaceErrorLabel();
+
+    // The inks of a cell's label and value when the player's aids ask for others than the
+    // canvas's own (Mark errors). Unset, the board is drawn in the canvas's font colour.
+    std::function<void(int ACol, int ARow, TColor& LabelInk, TColor& ValueInk)> CellInks;
 
     // Case files and the board (model/).
     void LoadCaseFile(const std::string& Path);
