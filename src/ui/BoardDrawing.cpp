@@ -27,6 +27,7 @@ void TForm1::BoardGridDrawCell(TObject*, int ACol, int ARow, TRect Rect, TGridDr
     };
 
     Canvas.Brush.Color = (State & gdSelected) ? clMoneyGreen : clWhite;
+    if (CellShade) CellShade(ACol, ARow, Canvas.Brush.Color);
     Canvas.FillRect(Rect);
     Canvas.Pen.Color = clRed;
     Canvas.Pen.Width = 2;

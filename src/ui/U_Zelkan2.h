@@ -58,6 +58,9 @@ public:
     // The inks of a cell's label and value when the player's aids ask for others than the
     // canvas's own (Mark errors). Unset, the board is drawn in the canvas's font colour.
     std::function<void(int ACol, int ARow, TColor& LabelInk, TColor& ValueInk)> CellInks;
+    // The background of a cell when the player's aids shade it (an explained step's marks);
+    // it is given the background the grid would paint. Unset, nothing changes.
+    std::function<void(int ACol, int ARow, TColor& Background)> CellShade;
 
     // Case files and the board (model/).
     void LoadCaseFile(const std::string& Path);
