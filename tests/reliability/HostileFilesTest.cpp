@@ -49,6 +49,7 @@ std::string ByteRange(int From, int To) {
 constexpr size_t TenMb = 10u * 1024 * 1024;
 const size_t OneCellPairs = TenMb / 6;  // "(1,1)," is six characters
 const size_t ParenRuns = 1u << 20;
+const size_t MillionCages = 1u << 20;
 
 struct THostileCase {
     const char* Name;
@@ -126,6 +127,17 @@ const std::vector<THostileCase>& HostileCases() {
                  for (int C = 1; C <= 4; ++C) O << "(" << C << "," << R << ")\n1 =\n";
          },
          [] { return Strings(5000, "Error in linex"); }, 4, 5016, false, {{{0, 0}, " "}}, 32},
+        {"MillionCagesWithoutCells",
+         // A line of one blank is a cell list without cells: each such cage is an
+         // "Error in line" and must cost no more than its few bytes of file.
+         [](std::ofstream& O) { Text(O, "4\n" + Repeat(" \n1 +\n", MillionCages)); },
+         [] {
+             Strings M(MillionCages, "Error in line");
+             M.push_back(CountMsg);
+             return M;
+         },
+         4, static_cast<int>(MillionCages), false,
+         {{{0, 0}, " "}}, 192},
         {"CellListedTwiceInACage",
          // The repeat is written after the first cell and takes its label away.
          [](std::ofstream& O) {
