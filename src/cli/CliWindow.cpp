@@ -57,9 +57,16 @@ std::vector<std::string> TCliWindow::BoardRows() const {
 bool BeginCase(const std::vector<std::string>& Files, size_t I, std::ostream& Out, std::ostream& Err) {
     const std::string& File = Files[I];
     if (Files.size() > 1) Out << (I ? "\n" : "") << File << ":\n";
-    if (FileExists(File)) return true;
-    Err << "zelkan-cli: " << File << ": no such case file\n";
+    const std::string Reason = NoCaseFileReason(File);
+    if (Reason.empty()) return true;
+    Err << "zelkan-cli: " << File << ": " << Reason << '\n';
     return false;
+}
+
+std::string NoCaseFileReason(const std::string& File) {
+    const std::string Why = WhyNoFile(File);
+    if (Why.empty()) return Why;
+    return Why == "no such file" ? "no such case file" : Why + ", not a case file";
 }
 
 std::vector<std::string> MemoLines(const TMemo& Memo) { return SplitLines(Memo.Text()); }

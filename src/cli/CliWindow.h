@@ -44,6 +44,10 @@ private:
 // a complaint on Err when there is no such file.
 bool BeginCase(const std::vector<std::string>& Files, size_t I, std::ostream& Out, std::ostream& Err);
 
+// What to say about File when it is no case file to load: "no such case file", or what it
+// is instead ("a folder, not a case file"). Empty for a regular file.
+std::string NoCaseFileReason(const std::string& File);
+
 // Memo lines as the text of the memo split at its line breaks (CR LF, LF or a lone CR); a
 // text that ends in a line break has no empty last line.
 std::vector<std::string> MemoLines(const TMemo& Memo);

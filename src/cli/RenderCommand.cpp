@@ -19,8 +19,8 @@ namespace zkcli {
 bool RenderAvailable() { return true; }
 
 int RunRender(const TRenderOptions& Options, std::ostream&, std::ostream& Err) {
-    if (!FileExists(Options.File)) {
-        Err << "zelkan-cli: " << Options.File << ": no such case file\n";
+    if (const std::string Reason = NoCaseFileReason(Options.File); !Reason.empty()) {
+        Err << "zelkan-cli: " << Options.File << ": " << Reason << '\n';
         return exBadInput;
     }
     // Fonts and painting need an application, not a display.

@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
 #include <iostream>
 
 #include "Face.h"
@@ -45,6 +47,18 @@ bool FileExists(const std::string& Path) {
     // Devices and pipes are no case files: /dev/zero is one endless line, and a pipe
     // without a writer blocks the open for good.
     return !Path.empty() && ::stat(Path.c_str(), &St) == 0 && S_ISREG(St.st_mode);
+}
+
+std::string WhyNoFile(const std::string& Path) {
+    struct stat St {};
+    if (Path.empty()) return "no such file";
+    if (::stat(Path.c_str(), &St) != 0) return errno == ENOENT || errno == ENOTDIR ? "no such file" : std::strerror(errno);
+    if (S_ISREG(St.st_mode)) return std::string();
+    if (S_ISDIR(St.st_mode)) return "a folder";
+    if (S_ISFIFO(St.st_mode)) return "a pipe";
+    if (S_ISCHR(St.st_mode) || S_ISBLK(St.st_mode)) return "a device";
+    if (S_ISSOCK(St.st_mode)) return "a socket";
+    return "not a regular file";
 }
 
 std::string ExtractFileName(const std::string& Path) {

@@ -31,6 +31,11 @@ void ShellOpen(const std::string& Url);
 // True only for an existing regular file: not a folder, a device or a pipe.
 bool FileExists(const std::string& Path);
 
+// Why Path is no case file, for a person: "no such file", "a folder", "a pipe", "a
+// device", "a socket", or the system's reason when it cannot be looked at. Empty for a
+// regular file.
+std::string WhyNoFile(const std::string& Path);
+
 // The file name part of a path: what follows the last '/'.
 std::string ExtractFileName(const std::string& Path);
 
