@@ -54,10 +54,14 @@ std::string WhyNoFile(const std::string& Path) {
     if (Path.empty()) return "no such file";
     if (::stat(Path.c_str(), &St) != 0) return errno == ENOENT || errno == ENOTDIR ? "no such file" : std::strerror(errno);
     if (S_ISREG(St.st_mode)) return std::string();
-    if (S_ISDIR(St.st_mode)) return "a folder";
-    if (S_ISFIFO(St.st_mode)) return "a pipe";
-    if (S_ISCHR(St.st_mode) || S_ISBLK(St.st_mode)) return "a device";
-    if (S_ISSOCK(St.st_mode)) return "a socket";
+    return KindOfNonFile(St.st_mode);
+}
+
+std::string KindOfNonFile(unsigned Mode) {
+    if (S_ISDIR(Mode)) return "a folder";
+    if (S_ISFIFO(Mode)) return "a pipe";
+    if (S_ISCHR(Mode) || S_ISBLK(Mode)) return "a device";
+    if (S_ISSOCK(Mode)) return "a socket";
     return "not a regular file";
 }
 

@@ -35,6 +35,8 @@ bool FileExists(const std::string& Path);
 // device", "a socket", or the system's reason when it cannot be looked at. Empty for a
 // regular file.
 std::string WhyNoFile(const std::string& Path);
+// The same words for a file mode (st_mode) that is not a regular file's.
+std::string KindOfNonFile(unsigned Mode);
 
 // The file name part of a path: what follows the last '/'.
 std::string ExtractFileName(const std::string& Path);

@@ -178,5 +178,21 @@ void TForm1::LoadBtnClick(TObject*) {
 }
 
 void TForm1::StaticText1Click(TObject*) {
-    ShellOpen(HelpUrl.empty() ? "file://" + CaseFolder + "help.html" : HelpUrl);
+    if (!HelpUrl.empty()) {
+        ShellOpen(HelpUrl);
+        return;
+    }
+    if (!CaseFolder.empty()) {
+        ShellOpen("file://" + CaseFolder + "help.html");
+        return;
+    }
+    // Before the first activation the case folder is not known; the help page is
+    // installed beside the program all the same. Without one there is nothing to open,
+    // and "file://help.html" would be no address at all.
+    const std::string Folder = ExtractFilePath(ApplicationExeName());
+    const std::string Page = Folder + "help.html";
+    if (!Folder.empty() && Folder[0] == '/' && FileExists(Page))
+        ShellOpen("file://" + Page);
+    else
+        ShowMessage("No help page is installed beside the program");
 }
