@@ -1,7 +1,10 @@
 #include "CliWindow.h"
 
+#include <cerrno>
+#include <cstring>
 #include <ostream>
 
+#include "Commands.h"
 #include "platform/Services.h"
 
 namespace zkcli {
@@ -21,9 +24,9 @@ TCliWindow::~TCliWindow() {
 void TCliWindow::ReportTo(std::ostream& Err, std::string Prefix) {
     Face.OnEvent = [&Err, Prefix = std::move(Prefix)](const THeadlessEvent& E) {
         if (E.Kind == THeadlessEvent::Message)
-            Err << Prefix << E.Text << '\n';
+            Err << Prefix << EscapeControls(E.Text) << '\n';
         else if (E.Kind == THeadlessEvent::Error)
-            Err << Prefix << "error: " << E.Text << '\n';
+            Err << Prefix << "error: " << EscapeControls(E.Text) << '\n';
     };
 }
 
@@ -56,10 +59,10 @@ std::vector<std::string> TCliWindow::BoardRows() const {
 
 bool BeginCase(const std::vector<std::string>& Files, size_t I, std::ostream& Out, std::ostream& Err) {
     const std::string& File = Files[I];
-    if (Files.size() > 1) Out << (I ? "\n" : "") << File << ":\n";
+    if (Files.size() > 1) Out << (I ? "\n" : "") << EscapeControls(File) << ":\n";
     const std::string Reason = NoCaseFileReason(File);
     if (Reason.empty()) return true;
-    Err << "zelkan-cli: " << File << ": " << Reason << '\n';
+    Err << "zelkan-cli: " << EscapeControls(File) << ": " << Reason << '\n';
     return false;
 }
 
@@ -67,6 +70,31 @@ std::string NoCaseFileReason(const std::string& File) {
     const std::string Why = WhyNoFile(File);
     if (Why.empty()) return Why;
     return Why == "no such file" ? "no such case file" : Why + ", not a case file";
+}
+
+std::string EscapeLines(const std::string& Text) {
+    std::string Out;
+    size_t Start = 0;
+    while (Start < Text.size()) {
+        const size_t End = Text.find('\n', Start);
+        if (End == std::string::npos) {
+            Out += EscapeControls(Text.substr(Start));
+            break;
+        }
+        Out += EscapeControls(Text.substr(Start, End - Start)) + '\n';
+        Start = End + 1;
+    }
+    return Out;
+}
+
+int FinishOutput(int Status, std::ostream& Out, std::ostream& Err) {
+    errno = 0;
+    Out.flush();
+    if (Out) return Status;
+    const int Why = errno;
+    Err << "zelkan-cli: cannot write the standard output" << (Why ? std::string(": ") + std::strerror(Why) : "")
+        << '\n';
+    return exBadInput;
 }
 
 std::vector<std::string> MemoLines(const TMemo& Memo) { return SplitLines(Memo.Text()); }

@@ -12,6 +12,7 @@
 #include "generator/Grader.h"
 #include "generator/HumanSolver.h"
 #include "generator/Random.h"
+#include "platform/Services.h"
 
 using namespace zkgen;
 
@@ -618,11 +619,9 @@ int RunGenerate(const TGenerateOptions& Options, std::ostream& Out, std::ostream
             return 2;
         }
         const std::filesystem::path File = std::filesystem::path(Options.OutputDir) / CaseFileName(Puzzle);
-        std::ofstream Stream(File, std::ios::binary);
-        Stream << CaseFileText(Puzzle);
-        Stream.close();
-        if (!Stream) {
-            Err << "generate: cannot write " << File.string() << "\n";
+        std::string Reason;
+        if (!WriteWholeFile(File.string(), CaseFileText(Puzzle), Reason)) {
+            Err << "generate: cannot write " << File.string() << ": " << Reason << ", nothing kept\n";
             return 1;
         }
         Out << File.string() << "\n";
