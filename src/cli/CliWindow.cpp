@@ -1,7 +1,5 @@
 #include "CliWindow.h"
 
-#include <cerrno>
-#include <cstring>
 #include <ostream>
 
 #include "Commands.h"
@@ -88,12 +86,11 @@ std::string EscapeLines(const std::string& Text) {
 }
 
 int FinishOutput(int Status, std::ostream& Out, std::ostream& Err) {
-    errno = 0;
+    // The stream keeps no reason: the write that failed may lie far back, and errno has
+    // changed many times since.
     Out.flush();
     if (Out) return Status;
-    const int Why = errno;
-    Err << "zelkan-cli: cannot write the standard output" << (Why ? std::string(": ") + std::strerror(Why) : "")
-        << '\n';
+    Err << "zelkan-cli: cannot write the standard output\n";
     return exBadInput;
 }
 
