@@ -12,7 +12,6 @@
 #include "generator/Grader.h"
 #include "generator/HumanSolver.h"
 #include "generator/Random.h"
-#include "platform/Services.h"
 
 using namespace zkgen;
 
@@ -92,8 +91,8 @@ class TDraft {
 public:
     // Cages stay within MaxCage cells and, on boards smaller than that, within a row's
     // length, unless more than the usual 6 is asked for.
-    TDraft(int32_t Size, int32_t Level, int32_t MaxCage, uint64_t Seed)
-        : N(Size), Level(Level), MaxCage(MaxCage), Largest(MaxCage > 6 ? MaxCage : std::min(MaxCage, Size)),
+    TDraft(int32_t Size, int32_t AtLevel, int32_t CageLimit, uint64_t Seed)
+        : N(Size), Level(AtLevel), MaxCage(CageLimit), Largest(CageLimit > 6 ? CageLimit : std::min(CageLimit, Size)),
           Rng(Seed) {}
 
     bool Make(TGeneratedPuzzle& Out);
@@ -619,9 +618,14 @@ int RunGenerate(const TGenerateOptions& Options, std::ostream& Out, std::ostream
             return 2;
         }
         const std::filesystem::path File = std::filesystem::path(Options.OutputDir) / CaseFileName(Puzzle);
-        std::string Reason;
-        if (!WriteWholeFile(File.string(), CaseFileText(Puzzle), Reason)) {
-            Err << "generate: cannot write " << File.string() << ": " << Reason << ", nothing kept\n";
+        std::ofstream Stream(File, std::ios::binary);
+        Stream << CaseFileText(Puzzle);
+        // The close writes the last of the file; a full disk may show only there.
+        Stream.close();
+        if (!Stream) {
+            std::error_code Ignored;
+            std::filesystem::remove(File, Ignored);
+            Err << "generate: cannot write " << File.string() << ", nothing kept\n";
             return 1;
         }
         Out << File.string() << "\n";
