@@ -75,6 +75,14 @@ TEST_F(TGuiTest, CaseTextsReachMessageBoxesAsPlainText) {
     }
 }
 
+// AddressSanitizer keeps freed memory in quarantine (256 MB by default): there the bound
+// only catches gross growth.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr long QuarantineMb = 512;
+#else
+constexpr long QuarantineMb = 0;
+#endif
+
 // A file of cages without cells shows one box per cage, each made and gone again before
 // the next: the memory stays flat however many there are.
 TEST_F(TGuiTest, EveryMessageBoxIsGoneBeforeTheNext) {
@@ -98,7 +106,7 @@ TEST_F(TGuiTest, EveryMessageBoxIsGoneBeforeTheNext) {
     rusage After{};
     getrusage(RUSAGE_SELF, &After);
     // The test's own record of 10,000 boxes takes some 2 MB of it.
-    EXPECT_LE((After.ru_maxrss - Before.ru_maxrss) / 1024, 16) << "MiB above the high-water mark";
+    EXPECT_LE((After.ru_maxrss - Before.ru_maxrss) / 1024, 16 + QuarantineMb) << "MiB above the high-water mark";
 }
 
 TEST_F(TGuiTest, UncaughtErrorIsShownAndTheProgramGoesOn) {
