@@ -348,8 +348,8 @@ INSTANTIATE_TEST_SUITE_P(
 namespace {
 
 // Before any activation the case folder is empty, and the link strip opened
-// "file://help.html", which is no address. It opens the page beside the program, or
-// says that there is none.
+// "file://help.html", which is no address. It opens the page beside the program, else
+// the one the install put in place, or says that there is none.
 TEST(ScriptFaults, TheLinkBeforeActivationOpensTheInstalledHelpPageOrSaysThereIsNone) {
     if (std::string(ZELKAN_HELP_URL) != "") GTEST_SKIP() << "this build's link strip opens " << ZELKAN_HELP_URL;
     TTempDir D;
@@ -361,7 +361,11 @@ TEST(ScriptFaults, TheLinkBeforeActivationOpensTheInstalledHelpPageOrSaysThereIs
         EXPECT_EQ(zkcli::RunScript(In, "", Out), 0);
         return Out.str();
     };
-    EXPECT_EQ(Click(), "{\"message\":\"No help page is installed beside the program\"}\n");
+    // The page the install put in place, when this machine has one, is the second choice.
+    if (FileExists(ZELKAN_INSTALLED_HELP))
+        EXPECT_EQ(Click(), "{\"open\":\"file://" ZELKAN_INSTALLED_HELP "\"}\n");
+    else
+        EXPECT_EQ(Click(), "{\"message\":\"No help page is installed\"}\n");
     D.Write("help.html", "<html></html>");
     EXPECT_EQ(Click(), "{\"open\":\"file://" + D.Dir() + "help.html\"}\n");
     ApplicationExeName() = Saved;
