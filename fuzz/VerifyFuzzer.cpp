@@ -17,6 +17,7 @@ namespace {
 // cases take about 1.2 MB, odd 9 x 9 cages up to some 2.4 MB. A cage that lists one cell
 // 1,360 times (8 KB) took 5.7 MB while its repeats went through lists quadratic in the
 // cell count, and 10,900 times (the longest input, 64 KB) 358 MB.
+constexpr size_t HeapPerByte = 64;
 constexpr size_t HeapBase = 8u << 20;
 
 std::vector<std::string> LinesOf(const std::string& Text) {
