@@ -41,7 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     const size_t Peak = HeapPeakSinceReset();
     if (Peak > HeapBase + HeapPerByte * Size)
         FuzzFail("verify of " + std::to_string(Size) + " bytes took " + std::to_string(Peak) + " bytes of heap");
-    if (Status < 0 || Status > 2) FuzzFail("status " + std::to_string(Status));
+    // 3: the count ran out of verify's work budget.
+    if (Status < 0 || Status > 3) FuzzFail("status " + std::to_string(Status));
     if (!IsPrintableOutput(Out.str()) || !IsPrintableOutput(Err.str())) FuzzFail("a raw control byte in the report");
 
     // message/error lines, cage lines numbered from 1, then solutions, rating, verdict.
@@ -64,10 +65,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     }
     if (I + 1 != Lines.size() || !StartsWith(Lines[I], "verdict: ")) FuzzFail("the verdict is not the last line");
     const std::string Verdict = Lines[I].substr(9);
+    const bool Unknown = Verdict == "unknown";
+    if (Unknown != StartsWith(Count, "unknown")) FuzzFail("verdict " + Verdict + " with solutions " + Count);
+    const bool Clean = Err.str().empty();
+    if ((Status == 3) != (Unknown && Clean)) FuzzFail("status " + std::to_string(Status) + " for " + Verdict);
     if (Verdict == "unique" && Count != "1") FuzzFail("unique with " + Count + " solutions");
     if (Verdict == "none" && Count != "0") FuzzFail("none with " + Count + " solutions");
     if (Verdict == "several" && (Count == "0" || Count == "1")) FuzzFail("several with " + Count + " solutions");
-    const bool Clean = Err.str().empty();
     if (Status == 0 && !(Clean && Verdict == "unique")) FuzzFail("status 0 without a clean unique puzzle");
     if (Status == 2 && Clean) FuzzFail("status 2 without a word on standard error");
     return 0;
