@@ -13,12 +13,13 @@
 
 namespace {
 
-// Bytes of heap allowed per byte of case file, and for any file at all: the hard 9 x 9
-// cases take about 1.2 MB, odd 9 x 9 cages up to some 2.4 MB. A cage that lists one cell
-// 1,360 times (8 KB) took 5.7 MB while its repeats went through lists quadratic in the
-// cell count, and 10,900 times (the longest input, 64 KB) 358 MB.
+// Bytes of heap allowed per byte of case file, and for any file at all: the candidate
+// count's table of fixed size (32 MiB) and the work of a 9 x 9 (the hard ones about
+// 1.2 MB, odd cages some 2.4 MB), about 42 MB in all. A cage that lists one cell 10,900
+// times (the longest input, 64 KB) took 358 MB while its repeats went through lists
+// quadratic in the cell count.
 constexpr size_t HeapPerByte = 64;
-constexpr size_t HeapBase = 8u << 20;
+constexpr size_t HeapBase = 48u << 20;
 
 std::vector<std::string> LinesOf(const std::string& Text) {
     std::vector<std::string> Out;
