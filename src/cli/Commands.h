@@ -46,6 +46,9 @@ struct TGenerateOptions {
     std::string Output = ".";           // -o: generate's folder (made when missing), book's PDF
 };
 
+// The grader's level names as a person reads them: "easy, medium, hard or extreme".
+std::string DifficultyNames();
+
 // Checks the options as a person typed them; empty when they are fine, else the message.
 // MissingOutput is the message for an empty Output.
 std::string CheckGenerateOptions(const TGenerateOptions& Options, const std::string& MissingOutput);

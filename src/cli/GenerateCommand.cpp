@@ -8,21 +8,16 @@
 
 namespace zkcli {
 
-namespace {
-
-// "easy, medium, hard or extreme"
-std::string LevelList() {
+std::string DifficultyNames() {
     std::string List;
     for (size_t I = 0; I < LevelNames.size(); ++I)
         List += (I == 0 ? "" : I + 1 == LevelNames.size() ? " or " : ", ") + std::string(LevelNames[I]);
     return List;
 }
 
-}  // namespace
-
 std::string CheckGenerateOptions(const TGenerateOptions& Options, const std::string& MissingOutput) {
     if (Options.Size < 4 || Options.Size > 9) return "--size must be 4 to 9";
-    if (LevelOfName(Options.Difficulty) == 0) return "--difficulty must be " + LevelList();
+    if (LevelOfName(Options.Difficulty) == 0) return "--difficulty must be " + DifficultyNames();
     if (Options.Count < 1) return "--count must be at least 1";
     if (Options.MaxCage < 2 || Options.MaxCage > 9) return "--max-cage must be 2 to 9";
     if (Options.Output.empty()) return MissingOutput;

@@ -14,7 +14,7 @@ TGeneratorCommands::TGeneratorCommands(CLI::App& App) {
     TGenerateOptions& G = GenerateOptions;
     Generate = App.add_subcommand("generate", "Make new puzzles with exactly one solution as case files.");
     Generate->add_option("--size", G.Size, "Board size N, 4 to 9")->required()->check(CLI::Range(4, 9));
-    Generate->add_option("--difficulty", G.Difficulty, "easy, medium, hard or extreme")
+    Generate->add_option("--difficulty", G.Difficulty, DifficultyNames())
         ->capture_default_str()
         ->check(CLI::IsMember(Difficulties));
     Generate->add_option("--seed", G.Seed, "First seed; puzzle i uses S + i (drawn at random when not given)");
@@ -30,7 +30,7 @@ TGeneratorCommands::TGeneratorCommands(CLI::App& App) {
     B.Output.clear();
     Book = App.add_subcommand("book", "Print new puzzles, several a page, with their solutions at the end, as a PDF.");
     Book->add_option("--size", B.Size, "Board size N, 4 to 9")->required()->check(CLI::Range(4, 9));
-    Book->add_option("--difficulty", B.Difficulty, "easy, medium, hard or extreme")
+    Book->add_option("--difficulty", B.Difficulty, DifficultyNames())
         ->required()
         ->check(CLI::IsMember(Difficulties));
     Book->add_option("--count", B.Count, "Number of puzzles")->required()->check(CLI::PositiveNumber);
