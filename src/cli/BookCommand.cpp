@@ -11,6 +11,7 @@
 #include "drawing/BoardDrawing.h"
 #include "generator/Generator.h"
 #include "generator/Grader.h"
+#include "model/CellText.h"
 #include "platform/qt/GridPainting.h"
 
 namespace zkcli {
@@ -31,10 +32,9 @@ TBoardPicture PictureOfPuzzle(const TGeneratedPuzzle& Puzzle, bool WithSolution)
     if (WithSolution)
         for (int R = 0; R < Puzzle.Size; ++R)
             for (int C = 0; C < Puzzle.Size; ++C) {
-                const std::string Text = Form.BoardGrid.Cells(C, R);
                 const char Digit =
                     static_cast<char>('0' + Puzzle.Solution[static_cast<size_t>(C)][static_cast<size_t>(R)]);
-                Form.BoardGrid.SetCell(C, R, std::string(1, Digit) + (Text.empty() ? "" : Text.substr(1)));
+                Form.BoardGrid.SetCell(C, R, WithCellValue(Form.BoardGrid.Cells(C, R), Digit));
             }
     TBoardPicture Picture = PictureOfGrid(Form.BoardGrid, Form.TextOffsetX, Form.TextOffsetY);
     Picture.SelectedCol = Picture.SelectedRow = -1;

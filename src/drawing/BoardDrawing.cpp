@@ -1,5 +1,7 @@
 #include "drawing/BoardDrawing.h"
 
+#include "model/CellText.h"
+
 namespace {
 
 // Edges on the grid's outer border would be half clipped, so they get a second line just
@@ -28,30 +30,29 @@ void DrawCageEdge(TCanvas& Canvas, const TCellDrawing& Cell, int X1, int Y1, int
 
 void DrawBoardCell(TCanvas& Canvas, const TCellDrawing& Cell) {
     const TRect& Rect = Cell.Rect;
-    const std::string_view Text = Cell.Text;
+    const std::string& Text = Cell.Text;
     Canvas.Brush.Color = Cell.Selected ? clMoneyGreen : clWhite;
     Canvas.Brush.Style = bsSolid;
     Canvas.FillRect(Rect);
     Canvas.Pen.Color = clRed;
     Canvas.Pen.Width = 2;
 
-    if (Text.size() > 5) {
+    if (CellHasLabel(Text)) {
         Canvas.Font.Size = 9;
-        Canvas.TextOut(Rect.Left + 2, Rect.Top + 2, std::string(Text.substr(6)) + Text[5]);
+        Canvas.TextOut(Rect.Left + 2, Rect.Top + 2, CellLabelTarget(Text) + CellLabelOp(Text));
     }
-    if (!Text.empty() && Text[0] != ' ') {
+    if (!CellIsBlank(Text)) {
         // The digit's box reaches up into the label: filling it would wipe the label's
         // lower part ("12x" read "12v"). The cell's fill is its background already.
         Canvas.Font.Size = 14;
         Canvas.Brush.Style = bsClear;
-        Canvas.TextOut(Rect.Left + Cell.TextOffsetX, Rect.Top + Cell.TextOffsetY, std::string(Text.substr(0, 1)));
+        Canvas.TextOut(Rect.Left + Cell.TextOffsetX, Rect.Top + Cell.TextOffsetY, std::string(1, CellValueChar(Text)));
         Canvas.Brush.Style = bsSolid;
     }
-    auto Thick = [&](size_t Pos) { return Text.size() > Pos && Text[Pos] == '1'; };
-    if (Thick(1)) DrawCageEdge(Canvas, Cell, Rect.Left, Rect.Top, Rect.Right, Rect.Top);
-    if (Thick(2)) DrawCageEdge(Canvas, Cell, Rect.Right, Rect.Top, Rect.Right, Rect.Bottom);
-    if (Thick(3)) DrawCageEdge(Canvas, Cell, Rect.Left, Rect.Bottom, Rect.Right, Rect.Bottom);
-    if (Thick(4)) DrawCageEdge(Canvas, Cell, Rect.Left, Rect.Top, Rect.Left, Rect.Bottom);
+    if (CellEdgeIsBorder(Text, 0)) DrawCageEdge(Canvas, Cell, Rect.Left, Rect.Top, Rect.Right, Rect.Top);
+    if (CellEdgeIsBorder(Text, 1)) DrawCageEdge(Canvas, Cell, Rect.Right, Rect.Top, Rect.Right, Rect.Bottom);
+    if (CellEdgeIsBorder(Text, 2)) DrawCageEdge(Canvas, Cell, Rect.Left, Rect.Bottom, Rect.Right, Rect.Bottom);
+    if (CellEdgeIsBorder(Text, 3)) DrawCageEdge(Canvas, Cell, Rect.Left, Rect.Top, Rect.Left, Rect.Bottom);
 }
 
 TCellDrawing TBoardPicture::Drawing(int Col, int Row) const {

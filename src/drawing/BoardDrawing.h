@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "platform/Controls.h"
@@ -14,7 +13,7 @@
 // fields, so that every caller keeps compiling and draws as before.
 struct TCellDrawing {
     TRect Rect;             // the cell in the grid's pixels; Right and Bottom on the next line
-    std::string_view Text;  // the cell text: value, four edge flags, operator and target
+    std::string Text;  // the cell text (model/CellText.h): value, edge flags, the cage's label
     bool Selected = false;
     int32_t TextOffsetX = 0;  // the value digit's top-left corner, relative to the cell's
     int32_t TextOffsetY = 0;

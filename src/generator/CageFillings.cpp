@@ -180,10 +180,10 @@ bool BuildCage(int32_t N, const TCagerec& In, TCageShape& Cage) {
         return true;
     });
     for (size_t Q = 0; Q < Cage.SlotLine.size(); ++Q) {
-        std::vector<size_t> In;
+        std::vector<size_t> Inside;
         for (size_t J = 0; J < R; ++J)
-            if (Cage.CellSlot[J][0] == Q || Cage.CellSlot[J][1] == Q) In.push_back(J);
-        if (In.size() >= 2) Cage.WideSlots.emplace_back(Q, std::move(In));
+            if (Cage.CellSlot[J][0] == Q || Cage.CellSlot[J][1] == Q) Inside.push_back(J);
+        if (Inside.size() >= 2) Cage.WideSlots.emplace_back(Q, std::move(Inside));
     }
     if (!TooMany) {
         Cage.Listed = true;

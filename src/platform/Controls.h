@@ -78,7 +78,6 @@ public:
     TColor Color = clBtnFace;
     TAlign Align = alNone;
     TCursor Cursor = TCursor::crDefault;
-    int TabOrder = -1;
     bool TabStop = false;
 
     int Left() const { return FLeft; }
@@ -93,9 +92,6 @@ public:
     void Show() { SetVisible(true); }
     void Hide() { SetVisible(false); }
     void FontChanged() { Changed(chFont); }
-
-    // Set by the face that shows this control.
-    void* FaceData = nullptr;
 
 protected:
     void Changed(int What);
@@ -123,7 +119,6 @@ class TStaticText : public TLabel {
 public:
     using TLabel::TLabel;
     enum TAlignment { taLeftJustify, taCenter } Alignment = taLeftJustify;
-    bool DockedBottom = false;
     TNotifyEvent OnClick;
     // A click, as the face raises it.
     void Click();
@@ -286,7 +281,6 @@ public:
     int FixedRows = 0;
     int FixedCols = 0;
     bool DefaultDrawing = true;
-    bool Editing = false;
     int ColWidths(int) const { return DefaultColWidth; }
     int RowHeights(int) const { return DefaultRowHeight; }
     // Rows shown in full: a row counts when it and the grid line above it fit; the line
@@ -335,7 +329,6 @@ public:
     std::string Caption;
     int ClientWidth = 0, ClientHeight = 0;
     bool ScreenCenter = false;
-    bool AutoScroll = true;
     TNotifyEvent OnActivate;
     // The window became the application's focused window, as the face raises it.
     void Activate();

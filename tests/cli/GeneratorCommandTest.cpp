@@ -25,10 +25,7 @@ TCall Call(const Strings& Args) {
     std::istringstream In;
     std::ostringstream Out, Err;
     const int Status = zkcli::RunCli(Args, In, Out, Err);
-    Strings Lines;
-    std::istringstream S(Out.str());
-    for (std::string L; std::getline(S, L);) Lines.push_back(L);
-    return {Status, Lines, Err.str()};
+    return {Status, OutputLines(Out.str()), Err.str()};
 }
 
 TEST(GenerateCommand, WritesTheAskedPuzzlesWhichVerifyAsUniqueAtTheirLevel) {
@@ -73,13 +70,6 @@ TEST(GenerateCommand, BadOptionsAndAnUnusableFolderAreBadInput) {
     EXPECT_EQ(Call({"generate", "--size", "4", "--seed", "1", "-o", File + "/sub"}).Status, 2);
 }
 
-std::string ReadFile(const std::filesystem::path& Path) {
-    std::ifstream In(Path, std::ios::binary);
-    std::stringstream S;
-    S << In.rdbuf();
-    return S.str();
-}
-
 // The seeds of a run follow one another, so any file of a run can be made again alone.
 TEST(Generator, RunWritesOneFilePerSeed) {
     TTempDir First, Second;
@@ -104,11 +94,11 @@ TEST(Generator, RunWritesOneFilePerSeed) {
             ASSERT_TRUE(GeneratePuzzle(5, 2, 6, 500 + I, Alone, Error));
             const auto Path = std::filesystem::path(Options.Output) / CaseFileName(Alone);
             EXPECT_EQ(Listed[I], Path.string());
-            EXPECT_EQ(ReadFile(Path), CaseFileText(Alone));
+            EXPECT_EQ(FileBytes(Path), CaseFileText(Alone));
         }
     }
     for (const auto& Entry : std::filesystem::directory_iterator(First.Path / "new"))
-        EXPECT_EQ(ReadFile(Entry.path()), ReadFile(Second.Path / "new" / Entry.path().filename()));
+        EXPECT_EQ(FileBytes(Entry.path()), FileBytes(Second.Path / "new" / Entry.path().filename()));
 }
 
 TEST(Generator, RefusesOptionsOutOfRange) {

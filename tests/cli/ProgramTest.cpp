@@ -8,8 +8,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -25,11 +23,6 @@ struct TRun {
     int Status = -1;
     std::string Out, Err;
 };
-
-std::string ReadAll(const std::string& Path) {
-    std::ifstream In(Path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>());
-}
 
 // Runs the program with Args and the environment of the test plus Extra ("NAME=VALUE").
 TRun RunProgram(const std::string& Program, const Strings& Args, const Strings& Extra, const TTempDir& D) {
@@ -54,8 +47,8 @@ TRun RunProgram(const std::string& Program, const Strings& Args, const Strings& 
         if (waitpid(Pid, &WaitStatus, 0) == Pid && WIFEXITED(WaitStatus)) R.Status = WEXITSTATUS(WaitStatus);
     }
     posix_spawn_file_actions_destroy(&Files);
-    R.Out = ReadAll(OutFile);
-    R.Err = ReadAll(ErrFile);
+    R.Out = FileBytes(OutFile);
+    R.Err = FileBytes(ErrFile);
     return R;
 }
 
@@ -86,14 +79,14 @@ TEST(Program, DrawingCommandsRunInTheDrawingProgram) {
     TTempDir D;
     const TRun Render = RunProgram(Cli, {"render", FixturePath("example4.txt"), "-o", D.Dir() + "board.png"}, {}, D);
     EXPECT_EQ(Render.Status, 0) << Render.Err;
-    EXPECT_EQ(ReadAll(D.Dir() + "board.png").substr(1, 3), "PNG");
+    EXPECT_EQ(FileBytes(D.Dir() + "board.png").substr(1, 3), "PNG");
 
     const std::string Pdf = D.Dir() + "book.pdf";
     const TRun Book =
         RunProgram(Cli, {"book", "--size", "4", "--difficulty", "easy", "--count", "1", "--seed", "2", "-o", Pdf}, {}, D);
     EXPECT_EQ(Book.Status, 0) << Book.Err;
     EXPECT_EQ(Book.Out, Pdf + "\n");
-    EXPECT_EQ(ReadAll(Pdf).substr(0, 5), "%PDF-");
+    EXPECT_EQ(FileBytes(Pdf).substr(0, 5), "%PDF-");
 
     // Statuses and messages come through as the drawing program gives them.
     const TRun Missing = RunProgram(Cli, {"render", D.Dir() + "none.txt", "-o", D.Dir() + "x.png"}, {}, D);
