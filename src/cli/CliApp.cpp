@@ -8,6 +8,7 @@
 
 #include "Commands.h"
 #include "CliWindow.h"
+#include "DrawingCommands.h"
 #include "GeneratorCommands.h"
 #include "NumberOptions.h"
 #include "ScriptRunner.h"
@@ -103,8 +104,8 @@ int RunCommandLine(const std::vector<std::string>& Args, std::istream& In, std::
     if (Script->parsed()) return RunScriptFile(ScriptFile, In, Out);
     if (SolveCmd->parsed()) return RunSolve(Solve, Out, Err);
     if (VerifyCmd->parsed()) return RunVerify(Verify, Out, Err);
-    if (RenderCmd->parsed()) return RunRender(Render, Out, Err);
-    return Generators.Run(Out, Err);
+    if (RenderCmd->parsed()) return RunDrawingCommand({Args, &Render, nullptr}, Out, Err);
+    return Generators.Run(Args, Out, Err);
 }
 
 }  // namespace

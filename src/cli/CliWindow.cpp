@@ -1,5 +1,6 @@
 #include "CliWindow.h"
 
+#include <algorithm>
 #include <ostream>
 
 #include "Commands.h"
@@ -53,13 +54,20 @@ std::vector<std::string> TCliWindow::BoardRows() const {
     return Rows;
 }
 
-bool BeginCase(const std::vector<std::string>& Files, size_t I, std::ostream& Out, std::ostream& Err) {
-    const std::string& File = Files[I];
-    if (Files.size() > 1) Out << (I ? "\n" : "") << EscapeControls(File) << ":\n";
-    const std::string Reason = NoCaseFileReason(File);
-    if (Reason.empty()) return true;
-    Err << "zelkan-cli: " << EscapeControls(File) << ": " << Reason << '\n';
-    return false;
+int ForEachCase(const std::vector<std::string>& Files, std::ostream& Out, std::ostream& Err,
+                const std::function<int(const std::string& File)>& Report) {
+    int Status = exOk;
+    for (size_t I = 0; I < Files.size(); ++I) {
+        const std::string& File = Files[I];
+        if (Files.size() > 1) Out << (I ? "\n" : "") << EscapeControls(File) << ":\n";
+        int CaseStatus = exBadInput;
+        if (const std::string Reason = NoCaseFileReason(File); Reason.empty())
+            CaseStatus = Report(File);
+        else
+            Err << "zelkan-cli: " << EscapeControls(File) << ": " << Reason << '\n';
+        Status = std::max(Status, CaseStatus);
+    }
+    return Status;
 }
 
 std::string NoCaseFileReason(const std::string& File) {

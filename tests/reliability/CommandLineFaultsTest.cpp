@@ -126,7 +126,7 @@ std::vector<TFileFault> FileFaults() {
     std::vector<TFileFault> Rows = {
         {"SolveToAFile", {"solve", FixturePath("example4.txt")}, true, "zelkan-cli: cannot write the standard output\n"},
         {"VerifyToAFile", {"verify", FixturePath("example4.txt")}, true, "zelkan-cli: cannot write the standard output\n"},
-        {"GeneratedCase", {"generate", "--size", "4", "--seed", "1", "-o", "{TMP}"}, false, ", nothing kept"}};
+        {"GeneratedCase", {"generate", "--size", "4", "--seed", "1", "-o", "{TMP}"}, false, "File too large, nothing kept"}};
 #ifdef ZELKAN_HAS_QT
     Rows.push_back({"RenderedPicture", {"render", FixturePath("example4.txt"), "-o", "{OUT}"}, false,
                     "File too large, nothing kept"});
