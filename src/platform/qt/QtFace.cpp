@@ -573,6 +573,12 @@ void TQtFace::Sleep(uint32_t Milliseconds) {
     Loop.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
+void TQtFace::ProcessMessages() {
+    // As a pause does: paint and answer the desktop; input waits and is dropped at the end.
+    if (Depth > 0) Busy = true;
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
 void TQtFace::ShellOpen(const std::string& Url) {
     const QString S = QtText(Url);
     const QUrl Target = S.startsWith(QLatin1Char('/')) ? QUrl::fromLocalFile(S) : QUrl(S, QUrl::TolerantMode);
