@@ -75,7 +75,7 @@ bool TLiteralSearch::Pruned(int32_t C, int32_t K) {
     }
     for (; K < Cage.CandidateCount; ++K) {
         ++Steps;
-        Pulse.Step();
+        Pulse.Step(Steps);
         // Every attempt writes the board, and a failed one wipes the cage's cells, also
         // where they overlap earlier cages; so each one is made as the plain order makes it.
         Write(Cage, K);

@@ -52,7 +52,7 @@ bool TMaskSearch::Pruned(int32_t C, int32_t K) {
     }
     for (; K < Cage.CandidateCount; ++K) {
         ++Steps;
-        Pulse.Step();
+        Pulse.Step(Steps);
         if (!Fits(Cage, K)) continue;
         Write(Cage, K);
         Hold(Cage, K);
@@ -346,7 +346,7 @@ bool TMaskSearch::SearchLive(int32_t C) {
         for (uint64_t Rest = Tried[W]; Rest; Rest &= Rest - 1) {
             const int32_t K = static_cast<int32_t>(W * 64 + static_cast<uint32_t>(std::countr_zero(Rest)));
             ++Steps;
-            Pulse.Step();
+            Pulse.Step(Steps);
             Write(Cage, K);
             Queue.clear();
             // A forced cage's values are held already.

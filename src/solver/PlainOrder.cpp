@@ -20,7 +20,7 @@ bool TPlainOrder::Run(int32_t C, int32_t K) {
     TSearchCage& Cage = CageAt(C);
     for (;;) {
         if (++Steps == Budget) throw TOutOfBudget{};
-        Pulse.Step();
+        Pulse.Step(Steps);
         if (Traced) Note(C, K, "Entered: ", true);
         if (K >= Cage.CandidateCount) return false;
         bool Fit;

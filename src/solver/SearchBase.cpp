@@ -7,7 +7,6 @@
 namespace zksearch {
 
 void TSearchPulse::Look() {
-    Countdown = StepsPerLook;
     const auto Now = std::chrono::steady_clock::now();
     // A few dozen paints a second keep the window alive without slowing the search.
     if (Now - Start < Quiet || Now - LastPaint < std::chrono::milliseconds(40)) return;

@@ -63,9 +63,9 @@ class TSearchPulse {
 public:
     // A search longer than this lets the window paint.
     static constexpr std::chrono::milliseconds Quiet{100};
-    // Called for every step; cheap but for one in StepsPerLook.
-    void Step() {
-        if (--Countdown == 0) Look();
+    // Called with the step count after every step; cheap but for one in 1024.
+    void Step(int64_t Steps) {
+        if ((Steps & 1023) == 0) Look();
     }
     // Set by whoever can prove that no solution lies below the cages already placed:
     // called before an untraced search goes down to cage C, with the board as it stands;
@@ -74,9 +74,7 @@ public:
     std::function<bool(const TBoardArray& Board, int32_t C)> MayHoldSolution;
 
 private:
-    static constexpr int32_t StepsPerLook = 1024;
     void Look();
-    int32_t Countdown = StepsPerLook;
     std::chrono::steady_clock::time_point Start = std::chrono::steady_clock::now(), LastPaint = Start;
 };
 
