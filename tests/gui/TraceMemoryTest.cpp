@@ -1,15 +1,24 @@
-// A traced solve that reaches the trace's bound, in the window as a person sees it: the
-// window keeps painting while the million lines reach the memo, the memo ends with the stop
-// line and "Solved", and the process stays within its memory bound. A process of its own,
-// so that its peak memory is this solve's alone.
+// A traced solve of a 9 x 9 in the window as a person sees it: the window keeps painting
+// while up to a million lines reach the memo, the memo ends with the stop line (past the
+// bound) and "Solved", and the process stays within its memory bound. The high-water mark
+// is reset before each case, so that the peak is that solve's alone.
 #include <QElapsedTimer>
 #include <QTimer>
+#include <cctype>
 #include <fstream>
 #include <sstream>
 
 #include "GuiSupport.h"
 
 namespace {
+
+// AddressSanitizer's quarantine, redzones and shadow raise the high-water mark by hundreds
+// of megabytes; under it the bound only catches gross growth.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr long SanitizerSlackMb = 512;
+#else
+constexpr long SanitizerSlackMb = 0;
+#endif
 
 // The process's peak resident memory (VmHWM), in megabytes.
 long PeakMegabytes() {
@@ -25,12 +34,20 @@ long PeakMegabytes() {
     return -1;
 }
 
-class TTraceBoundTest : public TGuiTest {};
+// Resets VmHWM to the present resident size (Linux 4.0 and later).
+void ResetPeak() {
+    std::ofstream ClearRefs("/proc/self/clear_refs");
+    ClearRefs << "5";
+}
 
-TEST_F(TTraceBoundTest, HardCaseTracedStopsAtTheBoundSolvesAndStaysSmallAndAlive) {
+class TTraceMemoryTest : public TGuiTest, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(TTraceMemoryTest, TracedSolveStaysUnderFourHundredMegabytesAndThePaintingGoesOn) {
     Start();
-    Form->LoadCaseFile(std::string(ZELKAN_CASES_DIR) + "/hard9x9.txt");
+    Form->LoadCaseFile(GetParam());
     Settle();
+    ASSERT_EQ(Form->BoardSize, 9);
+    ResetPeak();
     QTest::mouseClick(W(Form->Verbosebox), Qt::LeftButton, {}, QPoint(6, 7));
     ASSERT_TRUE(Form->Verbosebox.Checked());
 
@@ -54,21 +71,40 @@ TEST_F(TTraceBoundTest, HardCaseTracedStopsAtTheBoundSolvesAndStaysSmallAndAlive
     Settle();
 
     const auto& Lines = Form->Memo2.Lines;
-    ASSERT_EQ(Lines.Count(), 1'000'002);
-    EXPECT_EQ(Lines[1'000'000], "Trace stopped after 1000000 lines");
-    EXPECT_EQ(Lines[1'000'001], "Solved");
+    ASSERT_GE(Lines.Count(), 2);
+    ASSERT_LE(Lines.Count(), 1'000'002);
+    EXPECT_EQ(Lines[Lines.Count() - 1], "Solved");
+    if (Lines.Count() == 1'000'002) EXPECT_EQ(Lines[1'000'000], "Trace stopped after 1000000 lines");
     EXPECT_EQ(Memo()->blockCount(), Lines.Count());
     // The solution played in: every cell holds a digit.
     for (int R = 0; R < 9; ++R)
         for (int C = 0; C < 9; ++C) EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(Form->BoardGrid.Cells(C, R)[0])));
     EXPECT_GT(Ticks, 0);
-    EXPECT_GT(TicksBeforeFullMemo, 0);
+    // A long trace goes into the memo share by share, with the event loop running between.
+    if (Lines.Count() > 100'000) EXPECT_GT(TicksBeforeFullMemo, 0);
     const long Peak = PeakMegabytes();
     RecordProperty("PeakMegabytes", std::to_string(Peak));
     std::printf("peak resident memory: %ld MB (%ld MB before the solve), event loop ticks %d (%d while the "
                 "memo filled), longest gap %lld ms\n",
                 Peak, PeakBefore, Ticks, TicksBeforeFullMemo, static_cast<long long>(LongestGap));
-    EXPECT_LT(Peak, 400);
+    EXPECT_LT(Peak, 400 + SanitizerSlackMb);
 }
+
+std::vector<std::string> NineByNines() {
+    std::vector<std::string> Files = {ZELKAN_CASES_DIR "/hard9x9.txt", ZELKAN_BENCH_CASES "/generated9x9-1.txt",
+                                      ZELKAN_BENCH_CASES "/generated9x9-2.txt"};
+    for (int I = 1; I <= 8; ++I) Files.push_back(ZELKAN_BENCH_CASES "/public9x9-" + std::to_string(I) + ".txt");
+    return Files;
+}
+
+std::string CaseName(const ::testing::TestParamInfo<std::string>& Info) {
+    std::string Name = Info.param.substr(Info.param.find_last_of('/') + 1);
+    Name = Name.substr(0, Name.find('.'));
+    for (char& C : Name)
+        if (!std::isalnum(static_cast<unsigned char>(C))) C = '_';
+    return Name;
+}
+
+INSTANTIATE_TEST_SUITE_P(NineByNine, TTraceMemoryTest, ::testing::ValuesIn(NineByNines()), CaseName);
 
 }  // namespace
