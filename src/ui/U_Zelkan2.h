@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/Controls.h"
+#include "solver/CandidateScratch.h"
 #include "solver/TraceLog.h"
 
 // One cell of a cage.
@@ -96,6 +97,8 @@ public:
     bool CandidateLimitHit = false;
     // Where the listing and the trace of a solve go, and their bound.
     TTraceLog TraceLog;
+    // The candidate walks' buffers, kept from cage to cage.
+    TCandidateScratch CandidateScratch;
 
 public:
 
