@@ -74,14 +74,18 @@ TEST_P(TTraceMemoryTest, TracedSolveStaysUnderFourHundredMegabytesAndThePainting
     ASSERT_GE(Lines.Count(), 2);
     ASSERT_LE(Lines.Count(), 1'000'002);
     EXPECT_EQ(Lines[Lines.Count() - 1], "Solved");
-    if (Lines.Count() == 1'000'002) EXPECT_EQ(Lines[1'000'000], "Trace stopped after 1000000 lines");
+    if (Lines.Count() == 1'000'002) {
+        EXPECT_EQ(Lines[1'000'000], "Trace stopped after 1000000 lines");
+    }
     EXPECT_EQ(Memo()->blockCount(), Lines.Count());
     // The solution played in: every cell holds a digit.
     for (int R = 0; R < 9; ++R)
         for (int C = 0; C < 9; ++C) EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(Form->BoardGrid.Cells(C, R)[0])));
     EXPECT_GT(Ticks, 0);
     // A long trace goes into the memo share by share, with the event loop running between.
-    if (Lines.Count() > 100'000) EXPECT_GT(TicksBeforeFullMemo, 0);
+    if (Lines.Count() > 100'000) {
+        EXPECT_GT(TicksBeforeFullMemo, 0);
+    }
     const long Peak = PeakMegabytes();
     RecordProperty("PeakMegabytes", std::to_string(Peak));
     std::printf("peak resident memory: %ld MB (%ld MB before the solve), event loop ticks %d (%d while the "

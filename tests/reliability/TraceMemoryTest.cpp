@@ -66,7 +66,9 @@ TEST_P(TracedSolveMemory, StaysUnderFiftyMegabytes) {
     ASSERT_GE(Run.Last.size(), 10u);
     // "Solved" and the nine rows close the output; a trace past the bound ends in its line.
     EXPECT_EQ(Run.Last[Run.Last.size() - 10], "Solved");
-    if (Run.Lines > 1'000'000) EXPECT_EQ(Run.Last[Run.Last.size() - 11], "Trace stopped after 1000000 lines");
+    if (Run.Lines > 1'000'000) {
+        EXPECT_EQ(Run.Last[Run.Last.size() - 11], "Trace stopped after 1000000 lines");
+    }
     RecordProperty("PeakMegabytes", std::to_string(Run.PeakMb));
     std::printf("%s: %zu lines, peak resident memory %ld MB\n", GetParam().c_str(), Run.Lines, Run.PeakMb);
     EXPECT_LT(Run.PeakMb, 50 + SanitizerSlackMb);
