@@ -15,12 +15,18 @@ void TPlainOrder::Note(int32_t C, int32_t K, const char* Message, bool WithBoard
     if (Form.TraceLog.Stopped()) throw TTraceStopped{};
 }
 
+void TPlainOrder::CheckPoint() {
+    if (Budget > 0 && Steps >= Budget) throw TOutOfBudget{};
+    Pulse.Look();
+    NextCheck = Steps + 1024;
+    if (Budget > 0 && Budget < NextCheck) NextCheck = Budget;
+}
+
 bool TPlainOrder::Run(int32_t C, int32_t K) {
     if (C >= CageCount) return true;
     TSearchCage& Cage = CageAt(C);
     for (;;) {
-        if (++Steps == Budget) throw TOutOfBudget{};
-        Pulse.Step(Steps);
+        if (++Steps >= NextCheck) CheckPoint();
         if (Traced) Note(C, K, "Entered: ", true);
         if (K >= Cage.CandidateCount) return false;
         bool Fit;

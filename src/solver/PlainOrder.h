@@ -19,6 +19,9 @@ public:
     struct TTraceStopped {};
 
 private:
+    // The budget and the pulse, looked at in one test per step.
+    void CheckPoint();
+    int64_t NextCheck = 1;
     void Note(int32_t C, int32_t K, const char* Message, bool WithBoard);
     const bool ByMasks;
     const bool Traced;

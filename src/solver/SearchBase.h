@@ -67,6 +67,8 @@ public:
     void Step(int64_t Steps) {
         if ((Steps & 1023) == 0) Look();
     }
+    // Lets the window paint when the search has run long enough.
+    void Look();
     // Set by whoever can prove that no solution lies below the cages already placed:
     // called before an untraced search goes down to cage C, with the board as it stands;
     // false leaves the subtree out. Such a test must answer true whenever a solution
@@ -74,7 +76,6 @@ public:
     std::function<bool(const TBoardArray& Board, int32_t C)> MayHoldSolution;
 
 private:
-    void Look();
     std::chrono::steady_clock::time_point Start = std::chrono::steady_clock::now(), LastPaint = Start;
 };
 
