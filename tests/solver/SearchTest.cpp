@@ -191,7 +191,13 @@ TEST(Search, ALongSearchLetsTheFacePaint) {
     F.Cages.push_back(MakeCage({{0, 8}}, '=', 0));
     for (TCagerec& Cage : F.Cages) F.BuildCandidates(Cage);
     TBoardArray Board = EmptyBoard(9);
+    // Long enough on any machine: over a tenth of a second even at a nanosecond a step
+    // (the sanitizers' debug build is some thirty times slower).
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr int64_t Budget = 20'000'000;
+#else
     constexpr int64_t Budget = 200'000'000;
+#endif
     int64_t Steps = 0;
     EXPECT_FALSE(SearchWithoutPruning(F, Board, &Steps, Budget));
     EXPECT_EQ(Steps, Budget);
