@@ -55,15 +55,9 @@ TLiteralSearch::TLiteralSearch(TForm1& AForm, TBoardArray& ABoard, TSearchPulse&
 }
 
 bool TLiteralSearch::Run(int32_t C, int32_t K) {
-    // A cage that no candidate fits now can never be placed, since what it clashes with
-    // stays: the whole search fails. (The scratch board then keeps what it held instead of
-    // the plain order's wiped cells; a failed search's board is dropped.)
-    for (int32_t D = C; D < CageCount; ++D)
-        if (!HasFittingCandidate(CageAt(D))) {
-            ++Steps;
-            return false;
-        }
-    return Pruned(C, K);
+    // (Failing at once, the scratch board keeps what it held instead of the plain order's
+    // wiped cells; a failed search's board is dropped.)
+    return EveryCageCanFit(C) && Pruned(C, K);
 }
 
 bool TLiteralSearch::Pruned(int32_t C, int32_t K) {
@@ -74,8 +68,7 @@ bool TLiteralSearch::Pruned(int32_t C, int32_t K) {
         return false;
     }
     for (; K < Cage.CandidateCount; ++K) {
-        ++Steps;
-        Pulse.Step(Steps);
+        CountStep();
         // Every attempt writes the board, and a failed one wipes the cage's cells, also
         // where they overlap earlier cages; so each one is made as the plain order makes it.
         Write(Cage, K);

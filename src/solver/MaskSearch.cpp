@@ -19,14 +19,7 @@ bool TMaskSearch::Run(int32_t C, int32_t K) {
         --Steps;
         return SearchLive(C);
     }
-    // A cage that no candidate fits now can never be placed, since what it clashes with
-    // stays: the whole search fails.
-    for (int32_t D = C; D < CageCount; ++D)
-        if (!HasFittingCandidate(CageAt(D))) {
-            ++Steps;
-            return false;
-        }
-    return Pruned(C, K);
+    return EveryCageCanFit(C) && Pruned(C, K);
 }
 
 void TMaskSearch::Restart() {
@@ -51,8 +44,7 @@ bool TMaskSearch::Pruned(int32_t C, int32_t K) {
         return false;
     }
     for (; K < Cage.CandidateCount; ++K) {
-        ++Steps;
-        Pulse.Step(Steps);
+        CountStep();
         if (!Fits(Cage, K)) continue;
         Write(Cage, K);
         Hold(Cage, K);
@@ -345,8 +337,7 @@ bool TMaskSearch::SearchLive(int32_t C) {
     for (uint32_t W = 0; W < Words[static_cast<size_t>(C)]; ++W) {
         for (uint64_t Rest = Tried[W]; Rest; Rest &= Rest - 1) {
             const int32_t K = static_cast<int32_t>(W * 64 + static_cast<uint32_t>(std::countr_zero(Rest)));
-            ++Steps;
-            Pulse.Step(Steps);
+            CountStep();
             Write(Cage, K);
             Queue.clear();
             // A forced cage's values are held already.

@@ -144,6 +144,21 @@ protected:
         if (++Found == 1 && FirstFound) *FirstFound = Board;
         return Found >= Limit;
     }
+    // One step made (c, k), told to the pulse.
+    void CountStep() {
+        ++Steps;
+        Pulse.Step(Steps);
+    }
+    // A cage that no candidate fits now can never be placed, since what it clashes with
+    // stays: then the whole search fails at once (counted as one step).
+    bool EveryCageCanFit(int32_t C) {
+        for (int32_t D = C; D < CageCount; ++D)
+            if (!HasFittingCandidate(CageAt(D))) {
+                ++Steps;
+                return false;
+            }
+        return true;
+    }
     // The pruning test from outside, when one is set.
     bool MayHoldSolution(int32_t C) const { return !Pulse.MayHoldSolution || Pulse.MayHoldSolution(Board, C); }
 

@@ -4,11 +4,11 @@
 // is reset before each case, so that the peak is that solve's alone.
 #include <QElapsedTimer>
 #include <QTimer>
-#include <cctype>
 #include <fstream>
 #include <sstream>
 
 #include "GuiSupport.h"
+#include "support/NineByNineCases.h"
 
 namespace {
 
@@ -94,21 +94,6 @@ TEST_P(TTraceMemoryTest, TracedSolveStaysUnderFourHundredMegabytesAndThePainting
     EXPECT_LT(Peak, 400 + SanitizerSlackMb);
 }
 
-std::vector<std::string> NineByNines() {
-    std::vector<std::string> Files = {ZELKAN_CASES_DIR "/hard9x9.txt", ZELKAN_BENCH_CASES "/generated9x9-1.txt",
-                                      ZELKAN_BENCH_CASES "/generated9x9-2.txt"};
-    for (int I = 1; I <= 8; ++I) Files.push_back(ZELKAN_BENCH_CASES "/public9x9-" + std::to_string(I) + ".txt");
-    return Files;
-}
-
-std::string CaseName(const ::testing::TestParamInfo<std::string>& Info) {
-    std::string Name = Info.param.substr(Info.param.find_last_of('/') + 1);
-    Name = Name.substr(0, Name.find('.'));
-    for (char& C : Name)
-        if (!std::isalnum(static_cast<unsigned char>(C))) C = '_';
-    return Name;
-}
-
-INSTANTIATE_TEST_SUITE_P(NineByNine, TTraceMemoryTest, ::testing::ValuesIn(NineByNines()), CaseName);
+INSTANTIATE_TEST_SUITE_P(NineByNine, TTraceMemoryTest, ::testing::ValuesIn(NineByNineCases()), CaseTestName);
 
 }  // namespace

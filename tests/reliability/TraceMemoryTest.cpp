@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Hostile.h"
+#include "support/NineByNineCases.h"
 
 namespace {
 
@@ -74,21 +75,6 @@ TEST_P(TracedSolveMemory, StaysUnderFiftyMegabytes) {
     EXPECT_LT(Run.PeakMb, 50 + SanitizerSlackMb);
 }
 
-std::vector<std::string> NineByNines() {
-    std::vector<std::string> Files = {ZELKAN_CASES "/hard9x9.txt", ZELKAN_BENCH_CASES "/generated9x9-1.txt",
-                                      ZELKAN_BENCH_CASES "/generated9x9-2.txt"};
-    for (int I = 1; I <= 8; ++I) Files.push_back(ZELKAN_BENCH_CASES "/public9x9-" + std::to_string(I) + ".txt");
-    return Files;
-}
-
-std::string CaseName(const ::testing::TestParamInfo<std::string>& Info) {
-    std::string Name = Info.param.substr(Info.param.find_last_of('/') + 1);
-    Name = Name.substr(0, Name.find('.'));
-    for (char& C : Name)
-        if (!std::isalnum(static_cast<unsigned char>(C))) C = '_';
-    return Name;
-}
-
-INSTANTIATE_TEST_SUITE_P(NineByNine, TracedSolveMemory, ::testing::ValuesIn(NineByNines()), CaseName);
+INSTANTIATE_TEST_SUITE_P(NineByNine, TracedSolveMemory, ::testing::ValuesIn(NineByNineCases()), CaseTestName);
 
 }  // namespace

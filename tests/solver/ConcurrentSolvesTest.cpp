@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "solver/SearchTools.h"
+#include "support/NineByNineCases.h"
 #include "ui/U_Zelkan2.h"
 
 namespace {
@@ -32,9 +33,8 @@ TSolved SolveAlone(TForm1& F) {
 }
 
 std::vector<std::string> Cases() {
-    std::vector<std::string> Files = {ZELKAN_CASES "/hard9x9.txt", ZELKAN_CASES "/medium6x6.txt",
-                                      ZELKAN_BENCH_CASES "/generated9x9-1.txt"};
-    for (int I = 1; I <= 8; ++I) Files.push_back(ZELKAN_BENCH_CASES "/public9x9-" + std::to_string(I) + ".txt");
+    std::vector<std::string> Files = NineByNineCases();
+    Files.push_back(ZELKAN_CASES "/medium6x6.txt");
     return Files;
 }
 
