@@ -57,8 +57,8 @@ struct TSearchCage {
     int32_t LastFitting = 0;     // a candidate last seen fitting
 };
 
-// Shared by a search and the searches it hands parts of its work to: the steps made, the
-// window kept painting during a long search, and the test that may leave out a subtree.
+// Shared by a search and the searches it hands parts of its work to: the clock that keeps
+// the window painting during a long search, and the test that may leave out a subtree.
 class TSearchPulse {
 public:
     // A search longer than this lets the window paint.
