@@ -1,11 +1,13 @@
 // A main window of its own on the recording face: what every command drives.
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "model/TextRules.h"
 #include "platform/headless/HeadlessFace.h"
 #include "ui/U_Zelkan2.h"
 
@@ -39,9 +41,23 @@ private:
     std::string PreviousExeName;
 };
 
-// Starts the report on case I of Files: a heading when there are several, and false with
-// a complaint on Err when there is no such file.
-bool BeginCase(const std::vector<std::string>& Files, size_t I, std::ostream& Out, std::ostream& Err);
+// Reports on each case of Files in turn: a heading before each when there are several,
+// a complaint on Err for a file that does not exist, else Report(File) for its status.
+// Answers the worst status of all: bad input over a negative verdict over all good.
+int ForEachCase(const std::vector<std::string>& Files, std::ostream& Out, std::ostream& Err,
+                const std::function<int(const std::string& File)>& Report);
+
+// What to say about File when it is no case file to load: "no such case file", or what it
+// is instead ("a folder, not a case file"). Empty for a regular file.
+std::string NoCaseFileReason(const std::string& File);
+
+// A text for a person's terminal: control bytes escaped (EscapeControls), line by line,
+// keeping the line breaks.
+std::string EscapeLines(const std::string& Text);
+
+// The last step of every command: standard output flushed and checked. A write that
+// failed (a full disk, a closed reader) turns the status into 2, with a word on Err.
+int FinishOutput(int Status, std::ostream& Out, std::ostream& Err);
 
 // Memo lines as the text of the memo split at its line breaks (CR LF, LF or a lone CR); a
 // text that ends in a line break has no empty last line.

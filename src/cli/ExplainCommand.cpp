@@ -2,7 +2,6 @@
 
 #include <CLI/CLI.hpp>
 
-#include <cstdio>
 #include <ostream>
 
 #include "CliWindow.h"
@@ -54,35 +53,7 @@ const char* VerdictName(zkexp::TStepKind Kind) {
     }
 }
 
-}  // namespace
-
-std::string PrintableBytes(const std::string& Text) {
-    std::string Out;
-    for (const char Ch : Text) {
-        const unsigned char U = static_cast<unsigned char>(Ch);
-        if (U < 0x20 || U == 0x7f) {
-            char Code[8];
-            std::snprintf(Code, sizeof Code, "\\x%02x", U);
-            Out += Code;
-        } else {
-            Out += Ch;
-        }
-    }
-    return Out;
-}
-
-int RunExplain(const TExplainOptions& Options, std::ostream& Out, std::ostream& Err) {
-    if (!BeginCase({Options.File}, 0, Out, Err)) return exBadInput;
-    TCliWindow W;
-    W.Face.OnEvent = [&Err](const THeadlessEvent& E) {
-        if (E.Kind == THeadlessEvent::Message) Err << "zelkan-cli: " << PrintableBytes(E.Text) << '\n';
-        if (E.Kind == THeadlessEvent::Error) Err << "zelkan-cli: error: " << PrintableBytes(E.Text) << '\n';
-    };
-    if (!W.LoadLikeTheWindow(Options.File)) {
-        Err << "zelkan-cli: " << PrintableBytes(Options.File) << ": the case did not read cleanly\n";
-        return exBadInput;
-    }
-    const TForm1& F = *W.Form;
+int ExplainPath(const TForm1& F, const std::string& File, bool Json, std::ostream& Out, std::ostream& Err) {
     const zkexp::TExplainer Explainer(F.BoardSize, F.Cages);
     zkexp::TBoardState Board = Explainer.EmptyState();
     size_t Number = 0, Hardest = 0;
@@ -94,31 +65,31 @@ int RunExplain(const TExplainOptions& Options, std::ostream& Out, std::ostream& 
         const bool Moves = Step.Kind == zkexp::TStepKind::Deduction || Step.Kind == zkexp::TStepKind::PlainHint;
         if (!Moves) {
             if (Step.Kind == zkexp::TStepKind::Solved) break;
-            if (Options.Json) {
+            if (Json) {
                 TJson J;
                 J["verdict"] = VerdictName(Step.Kind);
                 J["text"] = Text(Step.Text);
                 Out << Line(J) << '\n';
             } else {
-                Out << PrintableBytes(Step.Text) << '\n';
+                Out << EscapeControls(Step.Text) << '\n';
             }
             return exNegative;
         }
         ++Number;
-        if (Options.Json)
+        if (Json)
             Out << Line(StepJson(Number, Step)) << '\n';
         else
             Out << Number << ". level " << Step.Level << " (" << zkexp::RuleName(Step.Rule)
-                << "): " << PrintableBytes(Step.Text) << '\n';
+                << "): " << EscapeControls(Step.Text) << '\n';
         if (Step.Level > HardestStep.Level) Hardest = Number, HardestStep = Step;
         Board = zkexp::ApplyStep(Board, Step);
         if (Number >= Enough || !Step.HasEffect()) {
-            Err << "zelkan-cli: " << PrintableBytes(Options.File) << ": the explanation stopped short\n";
+            Err << "zelkan-cli: " << EscapeControls(File) << ": the explanation stopped short\n";
             return exNegative;
         }
     }
     const auto Rating = DifficultyRating(F);
-    if (Options.Json) {
+    if (Json) {
         TJson J;
         J["rating"] = Rating ? *Rating : std::string();
         J["steps"] = Number;
@@ -129,9 +100,27 @@ int RunExplain(const TExplainOptions& Options, std::ostream& Out, std::ostream& 
         Out << "rating: " << (Rating ? *Rating : std::string("none")) << '\n';
         if (Hardest)
             Out << "hardest step: " << Hardest << ", level " << HardestStep.Level << " ("
-                << LevelName(HardestStep.Level) << "): " << PrintableBytes(HardestStep.Text) << '\n';
+                << LevelName(HardestStep.Level) << "): " << EscapeControls(HardestStep.Text) << '\n';
     }
     return exOk;
+}
+
+}  // namespace
+
+int RunExplain(const TExplainOptions& Options, std::ostream& Out, std::ostream& Err) {
+    const int Status = ForEachCase({Options.File}, Out, Err, [&](const std::string& File) -> int {
+        TCliWindow W;
+        W.Face.OnEvent = [&Err](const THeadlessEvent& E) {
+            if (E.Kind == THeadlessEvent::Message) Err << "zelkan-cli: " << EscapeControls(E.Text) << '\n';
+            if (E.Kind == THeadlessEvent::Error) Err << "zelkan-cli: error: " << EscapeControls(E.Text) << '\n';
+        };
+        if (!W.LoadLikeTheWindow(File)) {
+            Err << "zelkan-cli: " << EscapeControls(File) << ": the case did not read cleanly\n";
+            return exBadInput;
+        }
+        return ExplainPath(*W.Form, File, Options.Json, Out, Err);
+    });
+    return FinishOutput(Status, Out, Err);
 }
 
 TExplainCommand::TExplainCommand(CLI::App& App) {

@@ -17,9 +17,6 @@ struct TExplainOptions {
 };
 int RunExplain(const TExplainOptions& Options, std::ostream& Out, std::ostream& Err);
 
-// Bytes below 0x20 and 0x7f as \xNN, so that a case's text cannot steer a terminal.
-std::string PrintableBytes(const std::string& Text);
-
 class TExplainCommand {
 public:
     // Adds the command to App.

@@ -9,19 +9,13 @@
 namespace zkcli {
 
 int RunVerify(const TVerifyOptions& Options, std::ostream& Out, std::ostream& Err) {
-    int Status = exOk;
-    for (size_t I = 0; I < Options.Files.size(); ++I) {
-        const std::string& File = Options.Files[I];
-        if (!BeginCase(Options.Files, I, Out, Err)) {
-            Status = exBadInput;
-            continue;
-        }
+    return ForEachCase(Options.Files, Out, Err, [&](const std::string& File) -> int {
         TCliWindow W;
         // The reader's and the candidate builder's messages are what an author looks for,
         // so they belong to the report.
         W.Face.OnEvent = [&Out](const THeadlessEvent& E) {
-            if (E.Kind == THeadlessEvent::Message) Out << "message: " << E.Text << '\n';
-            if (E.Kind == THeadlessEvent::Error) Out << "error: " << E.Text << '\n';
+            if (E.Kind == THeadlessEvent::Message) Out << "message: " << EscapeControls(E.Text) << '\n';
+            if (E.Kind == THeadlessEvent::Error) Out << "error: " << EscapeControls(E.Text) << '\n';
         };
         const bool Clean = W.LoadLikeTheWindow(File);
         TForm1& F = *W.Form;
@@ -48,13 +42,11 @@ int RunVerify(const TVerifyOptions& Options, std::ostream& Out, std::ostream& Er
         const char* Verdict = Count.Solutions == 0 ? "none" : Count.Solutions == 1 ? "unique" : "several";
         Out << "verdict: " << Verdict << '\n';
         if (!Clean) {
-            Err << "zelkan-cli: " << File << ": the case did not read cleanly\n";
-            Status = exBadInput;
-        } else if (Count.Solutions != 1 && Status == exOk) {
-            Status = exNegative;
+            Err << "zelkan-cli: " << EscapeControls(File) << ": the case did not read cleanly\n";
+            return exBadInput;
         }
-    }
-    return Status;
+        return Count.Solutions == 1 ? exOk : exNegative;
+    });
 }
 
 std::optional<std::string> DifficultyRating(const TForm1& Form) {
