@@ -7,8 +7,8 @@
 namespace {
 
 // A puzzle's solutions are counted once; past this many search nodes (some tens of
-// milliseconds) it is too hard to explain at all.
-constexpr int64_t CountBudget = 20000;
+// milliseconds, within the window's 100) it is too hard to explain at all.
+constexpr int64_t CountBudget = 8000;
 
 bool SameCages(const std::vector<TCagerec>& A, const std::vector<TCagerec>& B) {
     if (A.size() != B.size()) return false;

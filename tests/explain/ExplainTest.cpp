@@ -30,6 +30,11 @@ const char* const Hard =
 const char* const Extreme =
     "4\n(1,1),(2,1),(3,1),(4,1),(4,2),(4,3)\n15 +\n(1,2)\n4 =\n(2,2)\n2 =\n"
     "(3,2),(1,3),(2,3),(3,3),(3,4),(4,4)\n14 +\n(1,4),(2,4)\n4 /\n";
+// Stuck until column 2 is read: 3 and 4 fit only its two lowest cells.
+const char* const HiddenPair =
+    "5\n(1,1),(2,1),(1,2),(2,2),(1,3)\n13 +\n(3,1),(4,1),(5,1)\n12 +\n(3,2)\n2 =\n(4,2),(5,2)\n12 x\n"
+    "(2,3),(1,4),(2,4),(3,4)\n120 x\n(3,3),(4,3)\n2 -\n(5,3),(4,4),(5,4),(5,5)\n9 +\n(1,5),(2,5)\n2 -\n"
+    "(3,5),(4,5)\n2 -\n";
 // Two 2x2 blocks of sums leave the top rows free to swap.
 const char* const Several =
     "4\n(1,1),(2,1),(1,2),(2,2)\n10 +\n(3,1),(4,1),(3,2),(4,2)\n10 +\n"
@@ -42,6 +47,11 @@ const char* const Impossible =
 Spots Row(int R, int N = 4) {
     Spots Out;
     for (int C = 0; C < N; ++C) Out.push_back({C, R});
+    return Out;
+}
+Spots Column(int C, int N) {
+    Spots Out;
+    for (int R = 0; R < N; ++R) Out.push_back({C, R});
     return Out;
 }
 
@@ -115,6 +125,12 @@ const TFirstCase FirstCases[] = {
     {"naked pair", Hard, "3.../..../..../4231", "(2,1):14 (4,1):24 (2,2):34 (3,2):12", TStepKind::Deduction, 3,
      TRule::NakedSubset, "(1,2) and (3,2) hold only 1 and 2 between them, so no other cell of row 2 holds 2", {},
      Row(1), {{0, 1}, {2, 1}}, {{3, 1}}, -1, {{{3, 1}, 0b0010, 0b1100}}},
+    {"hidden pair", HiddenPair, "...../..2../4..../...../.....",
+     "(1,1):12 (2,1):12 (3,1):345 (4,1):345 (5,1):345 (1,2):15 (2,2):15 (4,2):34 (5,2):34 (2,3):25 (4,3):135 "
+     "(5,3):125 (1,4):2345 (2,4):2345 (3,4):345 (4,4):12 (5,4):125 (1,5):235 (2,5):345 (4,5):1235 (5,5):1245",
+     TStepKind::Deduction, 3, TRule::HiddenSubset,
+     "3 and 4 fit only (2,4) and (2,5) in column 2, so (2,4) and (2,5) are 3 or 4", {}, Column(1, 5), {},
+     {{1, 3}, {1, 4}}, -1, {{{1, 3}, 0b10010, 0b01100}, {{1, 4}, 0b10000, 0b01100}}},
     {"trial and error", Extreme, "..../42../..../14..", "(3,1):234 (3,3):14 (4,3):24", TStepKind::Deduction, 4,
      TRule::Trial, "If (1,1) were 2, 1 and 4 would both have only (4,1) left in row 1, so (1,1) is not 2", {},
      Row(0), {{0, 0}, {3, 0}}, {{0, 0}}, -1, {{{0, 0}, 0b0010, 0b0100}}},
