@@ -165,6 +165,41 @@ void LargeCageArgs(benchmark::internal::Benchmark* B) {
 BENCHMARK(Candidates)->Apply(LargeCageArgs);
 BENCHMARK(CandidatesReference)->Apply(LargeCageArgs)->MinTime(0.2);
 
+// ---- cages past the candidate limit, and the largest just under it
+
+// A block of Cols x Rows cells at the top left of a board of side N, '+' with the target
+// its values reach in a Latin square, listed row by row.
+TCagerec Block(int Cols, int Rows, int N) {
+    std::vector<std::pair<int, int>> Cells;
+    int Target = 0;
+    for (int R = 0; R < Rows; ++R)
+        for (int C = 0; C < Cols; ++C) {
+            Cells.push_back({C, R});
+            Target += (R + C) % N + 1;
+        }
+    return MakeCage(Cells, '+', Target);
+}
+
+struct THopeless {
+    const char* Name;
+    int N, Cols, Rows;
+};
+const THopeless HopelessCages[] = {
+    {"whole 6x6, 126 +", 6, 6, 6}, {"whole 9x9, 405 +", 9, 9, 9}, {"5x3 block on 9x9", 9, 5, 3},
+    {"6x2 block on 9x9", 9, 6, 2},  {"4x3 block on 9x9 (listed)", 9, 4, 3},
+};
+
+void CandidateLimit(benchmark::State& State) {
+    const THopeless& H = HopelessCages[State.range(0)];
+    TForm1& F = Window().Form;
+    F.BoardSize = H.N;
+    TCagerec C = Block(H.Cols, H.Rows, H.N);
+    for (auto _ : State) F.BuildCandidates(C);
+    State.SetLabel(H.Name);
+    State.counters["candidates"] = F.CandidateLimitHit ? -1 : static_cast<double>(C.Cells[0].Candidates.size());
+}
+BENCHMARK(CandidateLimit)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 // ---- the trace into the memo: public9x9-5 traces 105,200 steps, over a million lines
 
 void TracedSearch(benchmark::State& State) {

@@ -151,9 +151,17 @@ bool BuildCage(int32_t N, const TCagerec& In, TCageShape& Cage) {
     if (R == 0 || !IsOperator(Cage.Op)) return false;
     if ((Cage.Op == '-' || Cage.Op == '/') && R != 2) return false;
     if (Cage.Op == '=' && R != 1) return false;
+    // A cage cannot hold more cells than the board, nor one cell twice. Both are refused
+    // here, in one pass, because everything after this is quadratic in the cell count: a
+    // case line that repeats one cell 40,000 times would otherwise build gigabytes of
+    // line partners before the overlap is noticed.
+    if (R > static_cast<size_t>(MaxCells)) return false;
+    uint8_t Taken[MaxCells] = {};
     for (const TCellrec& Cell : In.Cells) {
         if (Cell.Col < 0 || Cell.Col >= N || Cell.Row < 0 || Cell.Row >= N) return false;
-        Cage.Cells.push_back(Cell.Row * N + Cell.Col);
+        const int Index = Cell.Row * N + Cell.Col;
+        if (Taken[Index]++) return false;
+        Cage.Cells.push_back(Index);
     }
     for (int C : Cage.Cells) {
         std::array<uint8_t, 2> Slot{};
@@ -180,10 +188,10 @@ bool BuildCage(int32_t N, const TCagerec& In, TCageShape& Cage) {
         return true;
     });
     for (size_t Q = 0; Q < Cage.SlotLine.size(); ++Q) {
-        std::vector<size_t> In;
+        std::vector<size_t> OnSlot;
         for (size_t J = 0; J < R; ++J)
-            if (Cage.CellSlot[J][0] == Q || Cage.CellSlot[J][1] == Q) In.push_back(J);
-        if (In.size() >= 2) Cage.WideSlots.emplace_back(Q, std::move(In));
+            if (Cage.CellSlot[J][0] == Q || Cage.CellSlot[J][1] == Q) OnSlot.push_back(J);
+        if (OnSlot.size() >= 2) Cage.WideSlots.emplace_back(Q, std::move(OnSlot));
     }
     if (!TooMany) {
         Cage.Listed = true;

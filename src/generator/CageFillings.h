@@ -75,7 +75,7 @@ struct TPuzzleShape {
 TPuzzleShape BuildShape(int32_t N, const std::vector<TCagerec>& Cages);
 
 // One cage of the shape, fillings listed when few enough. False when the cage is
-// malformed: no cells, a cell outside the board, an unknown operator, or a cell count
+// malformed: no cells, a cell outside the board or listed twice, an unknown operator, or a cell count
 // its operator cannot take.
 bool BuildCage(int32_t N, const TCagerec& Cage, TCageShape& Out);
 // Sets CellCage, Start and Valid from N and Cages; false when cells overlap or some cell
