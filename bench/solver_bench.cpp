@@ -11,6 +11,7 @@
 #include "Reference.h"
 #include "support/TestSupport.h"
 #include "platform/headless/HeadlessFace.h"
+#include "solver/CandidateCount.h"
 #include "solver/SearchTools.h"
 #include "ui/U_Zelkan2.h"
 
@@ -197,6 +198,7 @@ void CandidateLimit(benchmark::State& State) {
     for (auto _ : State) F.BuildCandidates(C);
     State.SetLabel(H.Name);
     State.counters["candidates"] = F.CandidateLimitHit ? -1 : static_cast<double>(C.Cells[0].Candidates.size());
+    State.counters["nodes"] = static_cast<double>(LastCandidateWork());
 }
 BENCHMARK(CandidateLimit)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -14,8 +14,14 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <new>
 #include <string>
 #include <vector>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 #include "combo/UcomboV2.h"
 #include "platform/Services.h"
@@ -26,6 +32,9 @@
 namespace {
 
 constexpr int Infinite = 1 << 28;
+
+// The nodes the walks of the last candidate build or count visited: the work it took.
+int64_t CandidateWork = 0;
 
 uint16_t Bit(int V) { return static_cast<uint16_t>(1u << V); }
 
@@ -58,7 +67,7 @@ public:
             Overflow = true;
             return false;
         }
-        if (Buffered && Count == BufferedCandidates) {
+        if (Buffered && Buffer.size() + R > BufferedBytes) {
             Probed = true;
             return false;
         }
@@ -101,11 +110,11 @@ public:
 
 private:
     // Small enough that gathering them costs milliseconds, large enough that nearly every
-    // cage of a real puzzle is listed in one walk.
-    static constexpr int64_t BufferedCandidates = 1 << 16;
+    // cage of a real puzzle is listed in one walk (a six-cell cage: 174,762 candidates).
+    static constexpr size_t BufferedBytes = size_t{1} << 20;
     bool Buffered;
     bool Probed = false;
-    // One buffer for every walk, kept between them (at most 81 x 65,536 bytes).
+    // One buffer for every walk, kept between them.
     static std::vector<uint8_t>& Scratch() {
         static std::vector<uint8_t> S;
         return S;
@@ -115,7 +124,7 @@ private:
 
 // Counts of subtrees of a counting walk, by the state that decides them. Of fixed size, so
 // the count never needs more memory than the lists of a refused cage used to; once full it
-// stores nothing more, which only makes the walk slower, never its count different. A slot
+// forgets the cheapest counts, which only makes the walk slower, never its count different. A slot
 // is one 32-byte key whose top bits hold the count: one cache line per look-up, which is
 // what a counting walk mostly waits for.
 class TCountMemo {
@@ -132,7 +141,20 @@ public:
             Bits += Width;
         }
     };
-    TCountMemo() : Slots(size_t{1} << SlotBits) {}
+    // On huge pages where the system gives them: the look-ups land anywhere in the table,
+    // and with small pages nearly each one also misses the address cache.
+    TCountMemo() {
+        constexpr size_t Bytes = sizeof(TKey) << SlotBits, Huge = size_t{2} << 20;
+        Slots = static_cast<TKey*>(std::aligned_alloc(Huge, Bytes));
+        if (Slots == nullptr) throw std::bad_alloc();
+#if defined(__linux__)
+        madvise(Slots, Bytes, MADV_HUGEPAGE);
+#endif
+        std::memset(static_cast<void*>(Slots), 0, Bytes);
+    }
+    ~TCountMemo() { std::free(Slots); }
+    TCountMemo(const TCountMemo&) = delete;
+    TCountMemo& operator=(const TCountMemo&) = delete;
     // False when the state has not been counted. The key's first word is never 0.
     bool Find(const TKey& K, uint64_t& Count) const {
         size_t At = Hash(K);
@@ -146,15 +168,21 @@ public:
         }
         return false;
     }
+    // Where every slot a key may take is held, the one with the smallest count gives way:
+    // the cheapest subtree to count again.
     void Store(const TKey& K, uint64_t Count) {
-        size_t At = Hash(K);
+        size_t At = Hash(K), Cheapest = At;
         for (int Probe = 0; Probe < MaxProbes; ++Probe, At = (At + 1) & Mask) {
             TKey& S = Slots[At];
-            if (S.W[0] != 0) continue;
-            S = K;
-            S.W[3] |= std::min(Count, MaxCount) << CountShift;
-            return;
+            if (S.W[0] == 0) {
+                Cheapest = At;
+                break;
+            }
+            if ((S.W[3] >> CountShift) < (Slots[Cheapest].W[3] >> CountShift)) Cheapest = At;
         }
+        TKey& S = Slots[Cheapest];
+        S = K;
+        S.W[3] |= std::min(Count, MaxCount) << CountShift;
     }
 
 private:
@@ -162,8 +190,8 @@ private:
     static constexpr uint64_t KeyMask = (uint64_t{1} << CountShift) - 1;
     static constexpr int SlotBits = 20;  // 1,048,576 slots: 32 MiB
     static constexpr size_t Mask = (size_t{1} << SlotBits) - 1;
-    static constexpr int MaxProbes = 16;
-    std::vector<TKey> Slots;
+    static constexpr int MaxProbes = 8;
+    TKey* Slots = nullptr;
     static size_t Hash(const TKey& K) {
         uint64_t H = 0x9E3779B97F4A7C15ull;
         for (uint64_t X : K.W) {
@@ -362,6 +390,7 @@ private:
     // such a group is the sorted list of its values taken. Levels[J] is ordered group by
     // group for it (its other readers take its lines in any order).
     bool GroupStart[MaxPositions + 1][18];
+    bool Touched[MaxPositions + 1][18];
     void GroupLines() {
         for (int J = 0; J <= R; ++J) {
             uint64_t Shape[18] = {};
@@ -380,6 +409,10 @@ private:
             for (int I = 0; I < LevelCount[J]; ++I) {
                 Sorted[I] = Levels[J][Order[I]];
                 GroupStart[J][I] = I == 0 || Shape[Order[I]] != Shape[Order[I - 1]];
+                // A line that no earlier position lies on holds no value yet in any state.
+                const int L = Sorted[I].Line;
+                Touched[J][I] = false;
+                for (int P = 0; P < J; ++P) Touched[J][I] = Touched[J][I] || (L < 9 ? Row[P] == L : 9 + Col[P] == L);
             }
             std::copy(Sorted, Sorted + LevelCount[J], Levels[J]);
         }
@@ -401,9 +434,11 @@ private:
             for (int I = 0; I < LevelCount[J];) {
                 uint16_t Group[18];
                 int Size = 0;
-                do Group[Size++] = static_cast<uint16_t>((Used[Levels[J][I].Line] >> 1) & 0x1FFu);
+                do
+                    if (Touched[J][I]) Group[Size++] = static_cast<uint16_t>((Used[Levels[J][I].Line] >> 1) & 0x1FFu);
                 while (++I < LevelCount[J] && !GroupStart[J][I]);
-                std::sort(Group, Group + Size);
+                for (int A = 1; A < Size; ++A)  // a few values: insertion is quickest
+                    for (int B = A; B > 0 && Group[B - 1] > Group[B]; --B) std::swap(Group[B - 1], Group[B]);
                 for (int G = 0; G < Size; ++G) K.Put(Group[G], 9);
             }
         }
@@ -472,6 +507,7 @@ private:
     }
 
     void Sum(int J, int64_t Partial) {
+        ++CandidateWork;
         if (J == R) {
             if (static_cast<int64_t>(Target) == Partial) Accept();
             return;
@@ -512,6 +548,7 @@ private:
 
     // Sum, counting instead of accepting.
     uint64_t CountSum(int J, int64_t Partial) {
+        ++CandidateWork;
         if (J == R) return static_cast<int64_t>(Target) == Partial ? 1 : 0;
         if (J == R - 1) {
             const int64_t V = Target - Partial;
@@ -678,6 +715,7 @@ private:
     }
 
     void Product(int J, uint32_t Partial) {
+        ++CandidateWork;
         if (J == R) {
             if (static_cast<int32_t>(Partial) == Target) Accept();
             return;
@@ -707,6 +745,7 @@ private:
 
     // Product, counting instead of accepting.
     uint64_t CountProduct(int J, uint32_t Partial) {
+        ++CandidateWork;
         if (J == R) return static_cast<int32_t>(Partial) == Target ? 1 : 0;
         if (J == R - 1) {
             uint64_t Total = 0;
@@ -798,6 +837,7 @@ namespace {
 // show the same messages and raise the same errors. The count, or MaxCageCandidates + 1
 // when the cage passes the limit (the lists then stay empty and the message is shown).
 int64_t MakeCandidates(const TCagerec& Cage, TCagerec* Lists, int32_t BoardSize) {
+    CandidateWork = 0;
     const size_t Cells = Cage.Cells.size();
     TCandidateSink Sink(Lists, Cells, false);
 
@@ -862,6 +902,7 @@ int64_t MakeCandidates(const TCagerec& Cage, TCagerec* Lists, int32_t BoardSize)
         // own walk over every selection.
         std::vector<uint8_t> Tuple(Cells);
         while (SharedComboSet.NextSelection()) {
+            ++CandidateWork;
             int32_t Value = Cage.Op == '+' ? 0 : 1;
             for (int J = 1; J <= GenR; ++J) {
                 const uint32_t S = static_cast<uint32_t>(SharedComboSet.Selected[J]);
@@ -928,6 +969,8 @@ int64_t MakeCandidates(const TCagerec& Cage, TCagerec* Lists, int32_t BoardSize)
 }  // namespace
 
 int64_t CountCageCandidates(const TCagerec& Cage, int32_t BoardSize) { return MakeCandidates(Cage, nullptr, BoardSize); }
+
+int64_t LastCandidateWork() { return CandidateWork; }
 
 void TForm1::BuildCandidates(TCagerec& Cage) {
     // The lists keep their room for the next solve of the same case.
