@@ -184,10 +184,13 @@ TCagerec Block(int Cols, int Rows, int N) {
 struct THopeless {
     const char* Name;
     int N, Cols, Rows;
+    char Op;
 };
 const THopeless HopelessCages[] = {
-    {"whole 6x6, 126 +", 6, 6, 6}, {"whole 9x9, 405 +", 9, 9, 9}, {"5x3 block on 9x9", 9, 5, 3},
-    {"6x2 block on 9x9", 9, 6, 2},  {"4x3 block on 9x9 (listed)", 9, 4, 3},
+    {"whole 6x6, 126 +", 6, 6, 6, '+'},        {"whole 9x9, 405 +", 9, 9, 9, '+'},
+    {"5x3 block on 9x9", 9, 5, 3, '+'},        {"6x2 block on 9x9", 9, 6, 2, '+'},
+    {"whole 6x6, 720^6 x", 6, 6, 6, 'x'},      {"whole 9x9, 9!^9 x", 9, 9, 9, 'x'},
+    {"4x3 block on 9x9 (listed)", 9, 4, 3, '+'},
 };
 
 void CandidateLimit(benchmark::State& State) {
@@ -195,12 +198,20 @@ void CandidateLimit(benchmark::State& State) {
     TForm1& F = Window().Form;
     F.BoardSize = H.N;
     TCagerec C = Block(H.Cols, H.Rows, H.N);
+    if (H.Op == 'x') {
+        // Every row of a Latin square multiplies to N!; the product wraps in 32 bits.
+        uint32_t P = 1;
+        for (int I = 0; I < H.Rows; ++I)
+            for (int V = 1; V <= H.N; ++V) P *= static_cast<uint32_t>(V);
+        C.Op = 'x';
+        C.Target = static_cast<int32_t>(P);
+    }
     for (auto _ : State) F.BuildCandidates(C);
     State.SetLabel(H.Name);
     State.counters["candidates"] = F.CandidateLimitHit ? -1 : static_cast<double>(C.Cells[0].Candidates.size());
     State.counters["nodes"] = static_cast<double>(LastCandidateWork());
 }
-BENCHMARK(CandidateLimit)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(CandidateLimit)->DenseRange(0, 6)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // ---- the trace into the memo: public9x9-5 traces 105,200 steps, over a million lines
 

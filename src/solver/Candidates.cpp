@@ -271,11 +271,6 @@ public:
             for (int L = 0; L < 18; ++L)
                 if (Count[L] > 0) Levels[J][LevelCount[J]++] = {static_cast<uint8_t>(L), static_cast<uint8_t>(Count[L])};
         }
-        // A counting walk remembers the subtrees that start where a line has just been
-        // completed: there the state is the figure and the lines still open, and the
-        // same state recurs under many prefixes. Between such points (inside a row of a
-        // block) a half-filled line makes nearly every state new.
-        for (int J = 0; J <= R; ++J) Closing[J] = J > 0 && LevelCount[J] < LevelCount[J - 1];
     }
 
     void RunSum() {
@@ -334,7 +329,6 @@ private:
     uint8_t Row[MaxPositions], Col[MaxPositions], Values[MaxPositions];
     TLine Levels[MaxPositions + 1][18];
     uint8_t LevelCount[MaxPositions + 1];
-    bool Closing[MaxPositions + 1];
     // Per position, the later ones sharing a line with it: at most N - 1 on each line.
     uint8_t Peers[MaxPositions][16];
     uint8_t PeerCount[MaxPositions];
@@ -555,7 +549,7 @@ private:
             return (V < 1 || V > N || !Free(J, Bit(static_cast<int>(V)))) ? 0 : 1;
         }
         const int Left = R - J - 1;
-        const bool Remember = Left >= 3;
+        const bool Remember = Left >= 2;
         TCountMemo::TKey Key;
         if (Remember) {
             Key = StateKey(J, static_cast<uint32_t>(Partial));
@@ -753,7 +747,7 @@ private:
                 if (static_cast<int32_t>(Partial * static_cast<uint32_t>(V)) == Target && Free(J, Bit(V))) ++Total;
             return Total;
         }
-        const bool Remember = R - J - 1 >= 2 && Closing[J];
+        const bool Remember = R - J - 1 >= 2;
         TCountMemo::TKey Key;
         if (Remember) {
             Key = StateKey(J, Partial);
