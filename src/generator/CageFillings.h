@@ -105,6 +105,17 @@ void LiveSupport(const TCageShape& Cage, const uint64_t* Live, TLiveRange Range,
 // For each wide slot, the values that every live filling places in it.
 void LiveMust(const TCageShape& Cage, const uint64_t* Live, TLiveRange Range, TDomain* Must);
 
+// The work of the filling walks and the counter's search on this thread, in steps (a
+// node of either), with the most allowed: 0 for no bound. Past the bound every walk ends
+// at once, and what it found is not to be trusted; the caller that set the bound asks
+// Over() and throws its answer away.
+struct TWorkMeter {
+    int64_t Steps = 0;
+    int64_t Budget = 0;
+    bool Over() const { return Budget > 0 && Steps > Budget; }
+};
+TWorkMeter& WorkMeter();
+
 // Calls Visit with one value bit per cage cell for every filling of the cage that fits
 // the domains; Visit answers false to stop. Answers false when stopped early.
 bool ForEachFilling(const TCageShape& Cage, const TDomain* Domains,
