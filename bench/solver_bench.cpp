@@ -147,6 +147,7 @@ void Candidates(benchmark::State& State) {
     TCagerec C = LargeCages()[static_cast<size_t>(State.range(0))];
     for (auto _ : State) F.BuildCandidates(C);
     State.counters["candidates"] = static_cast<double>(C.Cells[0].Candidates.size());
+    State.counters["nodes"] = static_cast<double>(LastCandidateWork());
 }
 
 void CandidatesReference(benchmark::State& State) {

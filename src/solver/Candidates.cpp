@@ -49,8 +49,8 @@ struct TBitCounts {
 constexpr TBitCounts BitCounts;
 
 // Collects accepted tuples and refuses the one that would pass the limit. The lists grow
-// as candidates come. A walk that may accept millions first gathers a bounded number of
-// them in one buffer; a walk that passes that number stops there, the cage's candidates
+// as candidates come. A walk that may accept millions first gathers them in one buffer,
+// for a bounded work; a walk that passes that bound stops there, the cage's candidates
 // are counted exactly without being listed, and only a cage within the limit is walked a
 // second time, straight into lists of the size counted. So a cage bound to pass the
 // limit is refused without ever holding its candidates.
@@ -67,7 +67,7 @@ public:
             Overflow = true;
             return false;
         }
-        if (Buffered && Buffer.size() + R > BufferedBytes) {
+        if (Buffered && (CandidateWork > ProbeWork || Buffer.size() + R > BufferedBytes)) {
             Probed = true;
             return false;
         }
@@ -109,9 +109,11 @@ public:
     bool Overflow = false;
 
 private:
-    // Small enough that gathering them costs milliseconds, large enough that nearly every
-    // cage of a real puzzle is listed in one walk (a six-cell cage: 174,762 candidates).
-    static constexpr size_t BufferedBytes = size_t{1} << 20;
+    // The buffered walk stops after this many nodes (some 30 ms), or this many bytes: little
+    // enough that a hopeless cage is soon counted instead, and enough that a cage of a real
+    // puzzle is listed in one walk (eight cells with 404,640 candidates take 540,000 nodes).
+    static constexpr int64_t ProbeWork = int64_t{1} << 20;
+    static constexpr size_t BufferedBytes = size_t{64} << 20;
     bool Buffered;
     bool Probed = false;
     // One buffer for every walk, kept between them.
