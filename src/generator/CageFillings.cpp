@@ -210,10 +210,10 @@ bool BuildCage(int32_t N, const TCagerec& In, TCageShape& Cage) {
         return true;
     });
     for (size_t Q = 0; Q < Cage.SlotLine.size(); ++Q) {
-        std::vector<size_t> OnSlot;
+        std::vector<size_t> Inside;
         for (size_t J = 0; J < R; ++J)
-            if (Cage.CellSlot[J][0] == Q || Cage.CellSlot[J][1] == Q) OnSlot.push_back(J);
-        if (OnSlot.size() >= 2) Cage.WideSlots.emplace_back(Q, std::move(OnSlot));
+            if (Cage.CellSlot[J][0] == Q || Cage.CellSlot[J][1] == Q) Inside.push_back(J);
+        if (Inside.size() >= 2) Cage.WideSlots.emplace_back(Q, std::move(Inside));
     }
     if (!TooMany) {
         Cage.Listed = true;

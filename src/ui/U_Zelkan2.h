@@ -6,25 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "model/Puzzle.h"
 #include "platform/Controls.h"
-
-// One cell of a cage.
-struct TCellrec {
-    int32_t Col = 0;  // zero-based
-    int32_t Row = 0;  // zero-based
-    std::string Edges = "1111";  // top, right, bottom, left: '1' cage border, '0' open
-    int32_t Value = 0;           // as last read back by the checker, 0 = blank
-    std::vector<uint8_t> Candidates;  // this cell's value in each candidate of its cage
-};
-
-struct TCagerec {
-    std::vector<TCellrec> Cells;  // in file order; Cells[0] carries the label
-    int32_t Target = 0;
-    char Op = ' ';
-};
-
-// The solver's scratch board, indexed [column][row]; 0 = empty.
-using TBoardArray = std::vector<std::vector<uint8_t>>;
 
 class TForm1 : public TForm {
 public:
@@ -54,6 +37,10 @@ public:
     int32_t TextOffsetY = 0;
     bool UserPlaying = false;
 
+    // The case the first activation loads in place of the default case (the program was
+    // started with a case file); empty: the default case.
+    std::string StartCase;
+
     // Event handlers.
     void FormActivate(TObject* Sender);
     void LoadBtnClick(TObject* Sender);
@@ -64,6 +51,8 @@ public:
     void SolveBtnClick(TObject* Sender);
 
     void ReformatMemo(TMemo& Memo);
+    // Keeps the error label clear of the board once the board reaches down to it.
+    void PlaceErrorLabel();
 
     // Case files and the board (model/).
     void LoadCaseFile(const std::string& Path);
@@ -103,13 +92,7 @@ private:
     // Hands the waiting trace lines to the memo; with Force false only once enough wait.
     void FlushTrace(bool Force);
 
-public:
-
-private:
     // The link strip's address (a build setting).
     std::string HelpUrl;
     bool Activated = false;
 };
-
-// The one main window of the program, set by whoever creates it (tests create their own).
-extern TForm1* Form1;

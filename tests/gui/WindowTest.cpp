@@ -26,8 +26,8 @@ TEST_F(TGuiTest, WindowHasItsCaptionSizeAndPlace) {
     EXPECT_EQ(Win->windowTitle(), "Zelkan Puzzle Version 2.1");
     EXPECT_EQ(Win->size(), QSize(1118, 725));
     EXPECT_EQ(Win->palette().color(QPalette::Window), QColor(240, 240, 240));
-    const QRect Screen = Win->screen()->availableGeometry();
-    const QPoint Off = Win->frameGeometry().center() - Screen.center();
+    const QRect Desktop = Win->screen()->availableGeometry();
+    const QPoint Off = Win->frameGeometry().center() - Desktop.center();
     EXPECT_LE(std::abs(Off.x()), 2);
     EXPECT_LE(std::abs(Off.y()), 2);
 }
@@ -52,7 +52,12 @@ TEST_F(TGuiTest, EveryControlSitsAtItsPlaceWithItsTextAndFont) {
         ASSERT_NE(Widget, nullptr);
         EXPECT_EQ(Widget->parentWidget()->objectName(), P.Parent);
         EXPECT_EQ(Widget->pos(), P.Geometry.topLeft());
-        EXPECT_EQ(Widget->height(), P.Geometry.height());
+        // A check box may grow downwards to its caption's line, so that no descender is
+        // cut off, but never shrinks below its height.
+        if (qobject_cast<QCheckBox*>(Widget))
+            EXPECT_GE(Widget->height(), P.Geometry.height());
+        else
+            EXPECT_EQ(Widget->height(), P.Geometry.height());
         // A label may grow to its caption but never shrinks below its width.
         if (qobject_cast<QLabel*>(Widget) && QString(P.Name) == "Label1")
             EXPECT_GE(Widget->width(), P.Geometry.width());
