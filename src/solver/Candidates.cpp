@@ -34,7 +34,7 @@ namespace {
 constexpr int Infinite = 1 << 28;
 
 // The nodes the walks of the last candidate build or count visited: the work it took.
-int64_t CandidateWork = 0;
+thread_local int64_t CandidateWork = 0;
 
 uint16_t Bit(int V) { return static_cast<uint16_t>(1u << V); }
 
