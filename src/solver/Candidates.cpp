@@ -387,6 +387,7 @@ private:
     // group for it (its other readers take its lines in any order).
     bool GroupStart[MaxPositions + 1][18];
     bool Touched[MaxPositions + 1][18];
+    bool WholeRows[MaxPositions + 1];
     void GroupLines() {
         for (int J = 0; J <= R; ++J) {
             uint64_t Shape[18] = {};
@@ -411,6 +412,12 @@ private:
                 for (int P = 0; P < J; ++P) Touched[J][I] = Touched[J][I] || (L < 9 ? Row[P] == L : 9 + Col[P] == L);
             }
             std::copy(Sorted, Sorted + LevelCount[J], Levels[J]);
+            // Whole rows still to fill, none begun: each takes every value once, so its sum
+            // and product are fixed, and the values themselves may be relabelled.
+            int InRow[9] = {}, Before[9] = {};
+            for (int P = 0; P < R; ++P) ++(P < J ? Before : InRow)[Row[P]];
+            WholeRows[J] = !Distinct && J < R;
+            for (int P = J; P < R; ++P) WholeRows[J] = WholeRows[J] && Before[Row[P]] == 0 && InRow[Row[P]] == N;
         }
     }
     // Everything a subtree at position J depends on, up to the swaps above.
@@ -427,11 +434,40 @@ private:
         if (Distinct) {
             K.Put((AllUsed >> 1) & 0x1FFu, 9);
         } else {
+            // Where only whole rows are left, a relabelling of the values maps the state's
+            // tuples one to one onto the relabelled state's, sum and product unchanged.
+            // Values are renumbered in the order they first appear, line by line: a state
+            // and its relabellings then mostly share one key (never a key with another
+            // count, as every key is that of a relabelling of its own state).
+            uint16_t Label[10];
+            for (int V = 0; V <= 9; ++V) Label[V] = static_cast<uint16_t>(1u << V);
+            if (WholeRows[J]) {
+                int Next = 1;
+                bool Given[10] = {};
+                for (int I = 0; I < LevelCount[J]; ++I) {
+                    if (!Touched[J][I]) continue;
+                    for (int V = 1; V <= N; ++V)
+                        if ((Used[Levels[J][I].Line] >> V & 1u) && !Given[V]) {
+                            Given[V] = true;
+                            Label[V] = static_cast<uint16_t>(1u << Next++);
+                        }
+                }
+                for (int V = 1; V <= N; ++V)
+                    if (!Given[V]) Label[V] = static_cast<uint16_t>(1u << Next++);
+            }
+            auto Relabelled = [&](uint16_t Bits) {
+                if (!WholeRows[J]) return Bits;
+                uint16_t Out = 0;
+                for (int V = 1; V <= N; ++V)
+                    if (Bits >> V & 1u) Out = static_cast<uint16_t>(Out | Label[V]);
+                return Out;
+            };
             for (int I = 0; I < LevelCount[J];) {
                 uint16_t Group[18];
                 int Size = 0;
                 do
-                    if (Touched[J][I]) Group[Size++] = static_cast<uint16_t>((Used[Levels[J][I].Line] >> 1) & 0x1FFu);
+                    if (Touched[J][I])
+                        Group[Size++] = static_cast<uint16_t>((Relabelled(Used[Levels[J][I].Line]) >> 1) & 0x1FFu);
                 while (++I < LevelCount[J] && !GroupStart[J][I]);
                 for (int A = 1; A < Size; ++A)  // a few values: insertion is quickest
                     for (int B = A; B > 0 && Group[B - 1] > Group[B]; --B) std::swap(Group[B - 1], Group[B]);
@@ -880,15 +916,19 @@ int64_t MakeCandidates(const TCagerec& Cage, TCagerec* Lists, int32_t BoardSize)
                 Sink.Count = std::min(Found, MaxCageCandidates);
                 break;
             }
-            Walk();
-            if (!Buffered.Finish()) {
+            // A cage of two lines' worth of cells or more is counted straight away: such
+            // cages are where the counts run into millions, and a first walk would only
+            // delay the count.
+            const bool CountFirst = static_cast<int>(Cells) >= 2 * GenN;
+            if (!CountFirst) Walk();
+            if (CountFirst || !Buffered.Finish()) {
                 const int64_t Found = Count();
                 if (Found > MaxCageCandidates) {
                     Sink.Overflow = true;
                     break;
                 }
                 Buffered.Restart(Found);
-                Walk();
+                if (Found > 0) Walk();
             }
             Sink.Overflow = Buffered.Overflow;
             Sink.Count = Buffered.Count;
