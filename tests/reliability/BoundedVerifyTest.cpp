@@ -71,6 +71,25 @@ INSTANTIATE_TEST_SUITE_P(Exhausting, VerifyBudget,
                                            TExhausting{"Whole9x9Sum", BlockCase(9, 9, 9)}),
                          [](const auto& Info) { return std::string(Info.param.Name); });
 
+// Over several files an unknown count outranks a negative verdict, and bad input
+// outranks both.
+TEST(VerifyBudget, UnknownRanksBetweenBadInputAndNegative) {
+    TTempDir Temp;
+    const std::string Unknown = Temp.Write("unknown.txt", BlockCase(6, 6, 6));
+    const std::string None = Temp.Write("none.txt", "4\n(1,1),(2,1),(3,1),(4,1)\n11 +\n(1,2),(2,2),(3,2),(4,2)\n10 +\n"
+                                                   "(1,3),(2,3),(3,3),(4,3)\n10 +\n(1,4),(2,4),(3,4),(4,4)\n10 +\n");
+    const std::string Bad = Temp.Write("bad.txt", "4\n(1,1)\n1 =\n");
+    struct TCase {
+        std::vector<std::string> Files;
+        int Status;
+    };
+    for (const TCase& C : {TCase{{None, Unknown}, zkcli::exUnknown}, TCase{{Unknown, None}, zkcli::exUnknown},
+                           TCase{{Unknown, Bad}, zkcli::exBadInput}, TCase{{Bad, Unknown}, zkcli::exBadInput}}) {
+        std::ostringstream Out, Err;
+        EXPECT_EQ(zkcli::RunVerify({C.Files, 2}, Out, Err), C.Status) << C.Files[0] << " " << C.Files[1];
+    }
+}
+
 // The counter's own budget: it stops just past it, and answers nothing it does not know.
 TEST(VerifyBudget, CounterStopsJustPastTheBudget) {
     std::vector<TCagerec> Cages(1);
