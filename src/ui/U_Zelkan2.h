@@ -10,6 +10,8 @@
 #include "model/Puzzle.h"
 #include "platform/Controls.h"
 
+struct TCellDrawing;
+
 class TForm1 : public TForm {
 public:
     TForm1();
@@ -55,9 +57,9 @@ public:
     // Keeps the error label clear of the board once the board reaches down to it.
     void PlaceErrorLabel();
 
-    // The inks of a cell's label and value when the player's aids ask for others than the
-    // canvas's own (Mark errors). Unset, the board is drawn in the canvas's font colour.
-    std::function<void(int ACol, int ARow, TColor& LabelInk, TColor& ValueInk)> CellInks;
+    // The player's aids on a cell about to be drawn (Mark errors' inks, notes), filled into
+    // its drawing. Unset, a cell is drawn from its text alone.
+    std::function<void(int ACol, int ARow, TCellDrawing& Cell)> CellAids;
 
     // Case files and the board (model/).
     void LoadCaseFile(const std::string& Path);
