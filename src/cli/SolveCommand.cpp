@@ -27,6 +27,11 @@ int RunSolve(const TSolveOptions& Options, std::ostream& Out, std::ostream& Err)
         }
         TForm1& F = *W.Form;
         F.Verbosebox.SetChecked(Options.Trace);
+        // The listing and the trace go out as they are made; the memo keeps the result.
+        F.TraceLog.Limit = Options.TraceLimit;
+        F.TraceLog.Sink = [&Out](const std::vector<std::string>& Lines) {
+            for (const std::string& L : Lines) Out << L << '\n';
+        };
 
         const auto Start = std::chrono::steady_clock::now();
         const bool Solved = SolveLikeTheButton(F);
