@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "drawing/BoardDrawing.h"
 #include "model/CellText.h"
 #include "platform/Services.h"
 
@@ -15,16 +16,11 @@ bool IsValue(char V) { return V >= '1' && V <= '9'; }
 TGameSession::TGameSession(TForm1& AForm, std::function<int64_t()> Now, std::string ProgressFolder)
     : Form(AForm), Clock(std::move(Now)), Store(std::move(ProgressFolder)) {
     WindowKeyPress = Form.BoardGrid.OnKeyPress;
-    WindowDrawCell = Form.BoardGrid.OnDrawCell;
     WindowLoadClick = Form.LoadBtn.OnClick;
     WindowSolveClick = Form.SolveBtn.OnClick;
     WindowActivate = Form.OnActivate;
 
     Form.BoardGrid.OnKeyPress = [this](TObject* Sender, char& Key) { KeyPressed(Sender, Key); };
-    Form.BoardGrid.OnDrawCell = [this](TObject* Sender, int ACol, int ARow, TRect Rect, TGridDrawState State) {
-        if (WindowDrawCell) WindowDrawCell(Sender, ACol, ARow, Rect, State);
-        DrawAids(ACol, ARow, Rect);
-    };
     Form.LoadBtn.OnClick = [this](TObject* Sender) {
         SaveProgress();
         // The dialog names the chosen file; a cancelled dialog leaves the name as it was.
@@ -37,10 +33,12 @@ TGameSession::TGameSession(TForm1& AForm, std::function<int64_t()> Now, std::str
         }
         if (FileExists(Form.OpenDialog1.FileName)) PuzzleLoaded("");
     };
-    Form.CellInks = [this](int ACol, int ARow, TColor& LabelInk, TColor& ValueInk) {
+    Form.CellAids = [this](int ACol, int ARow, TCellDrawing& Cell) {
+        Cell.Notes = FNotes.At(ACol, ARow);
+        Cell.NoteInk = clNoteInk;
         if (!FMarkErrors) return;
-        if (FMarks.WrongLabelAt(ACol, ARow)) LabelInk = clMarkInk;
-        if (FMarks.RepeatedAt(ACol, ARow)) ValueInk = clMarkInk;
+        if (FMarks.WrongLabelAt(ACol, ARow)) Cell.LabelInk = clMarkInk;
+        if (FMarks.RepeatedAt(ACol, ARow)) Cell.ValueInk = clMarkInk;
     };
     Form.OnActivate = [this](TObject* Sender) {
         const std::string Before = Form.CaseFileName;
@@ -66,11 +64,10 @@ TGameSession::TGameSession(TForm1& AForm, std::function<int64_t()> Now, std::str
 
 TGameSession::~TGameSession() {
     Form.BoardGrid.OnKeyPress = WindowKeyPress;
-    Form.BoardGrid.OnDrawCell = WindowDrawCell;
     Form.LoadBtn.OnClick = WindowLoadClick;
     Form.SolveBtn.OnClick = WindowSolveClick;
     Form.OnActivate = WindowActivate;
-    Form.CellInks = nullptr;
+    Form.CellAids = nullptr;
 }
 
 char TGameSession::ValueAt(int32_t Col, int32_t Row) const {
@@ -399,23 +396,4 @@ void TGameSession::WindowMinimised(bool Minimised) {
     else
         Clock.Resume();
     Notify();
-}
-
-void TGameSession::DrawAids(int ACol, int ARow, const TRect& Rect) {
-    TCanvas& Canvas = Form.BoardGrid.Canvas;
-    const TNoteMask Notes = FNotes.At(ACol, ARow);
-    if (!Notes || IsValue(ValueAt(ACol, ARow))) return;
-    // Small digits in a 3 x 3 block under the cage label, each in its own place.
-    const TFont Saved = Canvas.Font;
-    Canvas.Font.Name = "Arial";
-    Canvas.Font.SetHeight(9);
-    Canvas.Font.Bold = false;
-    Canvas.Font.Color = clNoteInk;
-    for (int32_t D = 1; D <= FNotes.Size(); ++D) {
-        if (!(Notes & NoteBit(D))) continue;
-        const int X = Rect.Left + 6 + (D - 1) % 3 * 15;
-        const int Y = Rect.Top + 18 + (D - 1) / 3 * 9;
-        Canvas.TextOut(X, Y, std::string(1, static_cast<char>('0' + D)));
-    }
-    Canvas.Font = Saved;
 }

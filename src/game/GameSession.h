@@ -4,9 +4,10 @@
 // handler, so the cell texts stay the one store of what the checker and the solver read,
 // and the filled count, the error label and the congratulation follow as they always do.
 //
-// It takes over the grid's key and draw events, the two buttons that load and solve and
-// the window's activation (which loads the default case),
-// calls the window's handlers from them unchanged, and adds its own work around them.
+// It takes over the grid's key event, the two buttons that load and solve and the window's
+// activation (which loads the default case), calls the window's handlers from them
+// unchanged and adds its own work around them; the board's drawing gets its aids (notes,
+// the inks of Mark errors) through TForm1::CellAids.
 // Every byte the window's key handler used to get still reaches it, except the digits
 // typed while Notes mode is on, which toggle notes instead.
 #pragma once
@@ -101,8 +102,6 @@ public:
     // The title Label1 gives a made puzzle, or empty.
     const std::string& PuzzleTitle() const { return FTitle; }
     const std::string& PuzzleKey() const { return FKey; }
-    // Draws the aids of one cell over what the window's draw handler painted.
-    void DrawAids(int ACol, int ARow, const TRect& Rect);
 
 private:
     char ValueAt(int32_t Col, int32_t Row) const;
@@ -120,7 +119,6 @@ private:
 
     TForm1& Form;
     TKeyPressEvent WindowKeyPress;
-    TDrawCellEvent WindowDrawCell;
     TNotifyEvent WindowLoadClick, WindowSolveClick, WindowActivate;
 
     TBoardNotes FNotes;

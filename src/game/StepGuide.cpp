@@ -43,12 +43,16 @@ TStepGuide::TStepGuide(TForm1& AForm, TGameSession& ASession) : Form(AForm), Ses
         if (SessionDrawCell) SessionDrawCell(Sender, ACol, ARow, Rect, State);
         DrawMarks(ACol, ARow, Rect);
     };
-    Form.CellShade = [this](int ACol, int ARow, TColor& Background) { Shade(ACol, ARow, Background); };
+    SessionCellAids = Form.CellAids;
+    Form.CellAids = [this](int ACol, int ARow, TCellDrawing& Cell) {
+        if (SessionCellAids) SessionCellAids(ACol, ARow, Cell);
+        Shade(ACol, ARow, Cell);
+    };
 }
 
 TStepGuide::~TStepGuide() {
     Form.BoardGrid.OnDrawCell = SessionDrawCell;
-    Form.CellShade = nullptr;
+    Form.CellAids = SessionCellAids;
 }
 
 zkexp::TBoardState TStepGuide::Board() const {
@@ -122,17 +126,16 @@ int TStepGuide::MarksAt(int32_t Col, int32_t Row) const {
     return Marks;
 }
 
-void TStepGuide::Shade(int ACol, int ARow, TColor& Background) const {
+void TStepGuide::Shade(int ACol, int ARow, TCellDrawing& Cell) const {
     const int Marks = MarksAt(ACol, ARow);
-    if (!Marks || Background != clWhite) return;
     if (Marks & mkReason)
-        Background = clReasonShade;
+        Cell.Fill = clReasonShade;
     else if ((Marks & mkCage) && (Marks & mkLine))
-        Background = clCageLineShade;
+        Cell.Fill = clCageLineShade;
     else if (Marks & mkCage)
-        Background = clCageShade;
+        Cell.Fill = clCageShade;
     else if (Marks & mkLine)
-        Background = clLineShade;
+        Cell.Fill = clLineShade;
 }
 
 void TStepGuide::DrawMarks(int ACol, int ARow, const TRect& Rect) {

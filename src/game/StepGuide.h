@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "drawing/BoardDrawing.h"
 #include "explain/Explainer.h"
 #include "game/GameSession.h"
 #include "ui/U_Zelkan2.h"
@@ -27,7 +28,8 @@ constexpr TColor clTargetMark = 0x0080FF;     // orange
 
 class TStepGuide {
 public:
-    // Draws its marks over every cell the session draws; gives the event back when it goes.
+    // Shades the cells the session fills in and outlines over what it draws; gives both
+    // hooks back when it goes.
     TStepGuide(TForm1& AForm, TGameSession& ASession);
     ~TStepGuide();
     TStepGuide(const TStepGuide&) = delete;
@@ -53,12 +55,13 @@ private:
     bool Current() const;
     void Forget();
     void DrawMarks(int ACol, int ARow, const TRect& Rect);
-    void Shade(int ACol, int ARow, TColor& Background) const;
+    void Shade(int ACol, int ARow, TCellDrawing& Cell) const;
     const zkexp::TExplainer& Explainer();
 
     TForm1& Form;
     TGameSession& Session;
     TDrawCellEvent SessionDrawCell;
+    std::function<void(int, int, TCellDrawing&)> SessionCellAids;
     std::unique_ptr<zkexp::TExplainer> FExplainer;
     std::vector<TCagerec> ExplainedCages;
     int32_t ExplainedSize = 0;

@@ -10,14 +10,6 @@ void TForm1::BoardGridDrawCell(TObject*, int ACol, int ARow, TRect Rect, TGridDr
     Cell.TextOffsetY = TextOffsetY;
     Cell.GridWidth = BoardGrid.Width();
     Cell.GridHeight = BoardGrid.Height();
-    if (CellInks) {
-        Cell.Inked = true;
-        Cell.LabelInk = Cell.ValueInk = BoardGrid.Canvas.Font.Color;
-        CellInks(ACol, ARow, Cell.LabelInk, Cell.ValueInk);
-    }
-    if (CellShade) {
-        CellShade(ACol, ARow, Cell.Shade);
-        Cell.Shaded = Cell.Shade != clWhite;
-    }
+    if (CellAids) CellAids(ACol, ARow, Cell);
     DrawBoardCell(BoardGrid.Canvas, Cell);
 }

@@ -12,6 +12,8 @@
 #include "solver/CandidateScratch.h"
 #include "solver/TraceLog.h"
 
+struct TCellDrawing;
+
 class TForm1 : public TForm {
 public:
     TForm1();
@@ -57,12 +59,9 @@ public:
     // Keeps the error label clear of the board once the board reaches down to it.
     void PlaceErrorLabel();
 
-    // The inks of a cell's label and value when the player's aids ask for others than the
-    // canvas's own (Mark errors). Unset, the board is drawn in the canvas's font colour.
-    std::function<void(int ACol, int ARow, TColor& LabelInk, TColor& ValueInk)> CellInks;
-    // The background of a cell when the player's aids shade it (an explained step's marks);
-    // it is given the background the grid would paint. Unset, nothing changes.
-    std::function<void(int ACol, int ARow, TColor& Background)> CellShade;
+    // The player's aids on a cell about to be drawn (Mark errors' inks, notes), filled into
+    // its drawing. Unset, a cell is drawn from its text alone.
+    std::function<void(int ACol, int ARow, TCellDrawing& Cell)> CellAids;
 
     // Case files and the board (model/).
     void LoadCaseFile(const std::string& Path);

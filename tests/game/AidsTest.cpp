@@ -187,3 +187,77 @@ TEST(NewPuzzle, PuzzlesMadeOnSeveralThreadsAtOnceAreTheirSeedsPuzzles) {
 }
 
 }  // namespace
+
+#include "drawing/BoardDrawing.h"
+
+namespace {
+
+// What a cell's drawing wrote, text by text.
+struct TTextRecorder final : TCanvasPainter {
+    struct TText {
+        int X, Y;
+        std::string Text;
+        TColor Color;
+        int Height;
+    };
+    std::vector<TText> Texts;
+    void FillRect(const TRect&, TColor) override {}
+    void Line(int, int, int, int, TColor, int) override {}
+    void TextOut(int X, int Y, const std::string& Text, const TFont& F, std::optional<TColor>) override {
+        Texts.push_back({X, Y, Text, F.Color, F.Height()});
+    }
+    int TextWidth(const std::string& Text, const TFont& F) override { return HeadlessTextWidth(Text, F); }
+    int TextHeight(const std::string& Text, const TFont& F) override { return HeadlessTextHeight(Text, F); }
+};
+
+TEST(CellDrawing, InksAndNotesOfTheAidsAndNothingWithoutThem) {
+    struct Case {
+        const char* Name;
+        const char* Text;
+        std::optional<TColor> LabelInk, ValueInk;
+        uint16_t Notes;
+        std::vector<std::pair<std::string, TColor>> Expected;
+    };
+    const TColor Ink = 0x123456;
+    const std::vector<Case> Cases = {
+        {"no aids", "31001+7", {}, {}, 0, {{"7+", Ink}, {"3", Ink}}},
+        {"red value", "31001+7", {}, clRed, 0, {{"7+", Ink}, {"3", clRed}}},
+        {"red label", "31001+7", clRed, {}, 0, {{"7+", clRed}, {"3", Ink}}},
+        {"notes under a value stay hidden", "31001+7", {}, {}, 0x1ff, {{"7+", Ink}, {"3", Ink}}},
+        {"notes of a blank cell", " 1001+7", {}, {}, NoteBit(1) | NoteBit(5) | NoteBit(9),
+         {{"7+", Ink}, {"1", TColor{0x806040}}, {"5", TColor{0x806040}}, {"9", TColor{0x806040}}}},
+    };
+    for (const Case& C : Cases) {
+        TTextRecorder Rec;
+        TCanvas Canvas;
+        Canvas.Painter = &Rec;
+        Canvas.Font.Color = Ink;
+        TCellDrawing Cell;
+        Cell.Rect = {49, 49, 97, 97};
+        Cell.Text = C.Text;
+        Cell.TextOffsetX = 18;
+        Cell.TextOffsetY = 12;
+        Cell.GridWidth = Cell.GridHeight = 196;
+        Cell.LabelInk = C.LabelInk;
+        Cell.ValueInk = C.ValueInk;
+        Cell.Notes = C.Notes;
+        Cell.NoteInk = TColor{0x806040};
+        DrawBoardCell(Canvas, Cell);
+        std::vector<std::pair<std::string, TColor>> Got;
+        for (const auto& T : Rec.Texts) Got.emplace_back(T.Text, T.Color);
+        EXPECT_EQ(Got, C.Expected) << C.Name;
+        EXPECT_EQ(Canvas.Font.Color, Ink) << C.Name << ": the canvas's colour is left as it was";
+        if (C.Notes && Rec.Texts.size() == 4) {
+            // 1 top left, 5 in the middle, 9 bottom right, all below the label and inside the cell.
+            EXPECT_LT(Rec.Texts[1].X, Rec.Texts[2].X);
+            EXPECT_LT(Rec.Texts[2].X, Rec.Texts[3].X);
+            EXPECT_LT(Rec.Texts[1].Y, Rec.Texts[2].Y);
+            EXPECT_LT(Rec.Texts[2].Y, Rec.Texts[3].Y);
+            EXPECT_GE(Rec.Texts[1].Y, 49 + 2 + Rec.Texts[0].Height - 2);
+            EXPECT_LE(Rec.Texts[3].Y + Rec.Texts[3].Height, 97);
+            EXPECT_LT(Rec.Texts[3].Height, Rec.Texts[0].Height) << "notes are smaller than the label";
+        }
+    }
+}
+
+}  // namespace

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "drawing/BoardDrawing.h"
 #include "game/GameSession.h"
 #include "support/TestSupport.h"
 
@@ -132,10 +133,10 @@ TEST(GameSession, MarkErrorsFollowsTheBoardWhenSwitchedOn) {
     X.Session->SetMarkErrors(true);
     EXPECT_TRUE(X.Session->Marks().RepeatedAt(0, 0));
     EXPECT_TRUE(X.Session->Marks().RepeatedAt(0, 3));
-    TColor Label = clBlack, Value = clBlack;
-    X.F().CellInks(0, 0, Label, Value);
-    EXPECT_EQ(Value, clMarkInk) << "the board draws the repeated value in red";
-    EXPECT_EQ(Label, clBlack);
+    TCellDrawing Cell;
+    X.F().CellAids(0, 0, Cell);
+    EXPECT_EQ(Cell.ValueInk, clMarkInk) << "the board draws the repeated value in red";
+    EXPECT_FALSE(Cell.LabelInk.has_value());
     X.Type(0, 3, '3');
     EXPECT_FALSE(X.Session->Marks().Any());
     X.Type(1, 3, '1');  // (1,4),(2,4) must differ by 1: 3 and 1 differ by 2

@@ -32,7 +32,6 @@ protected:
     void SetUp() override {
         QSettings::setDefaultFormat(QSettings::IniFormat);
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QString::fromStdString(Home.Dir() + "config"));
-        QSettings().clear();
         Home.Write("vazo1.txt", ReadFile(std::string(ZELKAN_CASES_DIR) + "/vazo1.txt"));
         ApplicationExeName() = Home.Dir() + "zelkan";
     }
@@ -282,6 +281,12 @@ TEST_F(TGameGuiTest, MarkErrorsDrawsRepeatsAndWrongCagesInRedAndIsRemembered) {
     const TRect L = Form->BoardGrid.CellRect(0, 3);
     EXPECT_GT(RedIn(GrabGrid(), QRect(L.Left + 3, L.Top + 3, 14, 10)), 10) << "the cage's label is red";
     Stop();
+    // The program's one settings file (zelkan.conf in the desktop's own format), in no
+    // organisation's folder.
+    std::vector<std::string> Files;
+    for (const auto& E : std::filesystem::recursive_directory_iterator(Home.Path / "config"))
+        Files.push_back(std::filesystem::relative(E.path(), Home.Path / "config").string());
+    EXPECT_EQ(Files, std::vector<std::string>{"zelkan.ini"});
     Start();
     EXPECT_TRUE(Act("actionMarkErrors")->isChecked());
     EXPECT_TRUE(Shell->Session().MarkErrors());

@@ -58,6 +58,10 @@ QList<QKeySequence> KeysOf(QKeySequence::StandardKey Standard, const char* Usual
     return Keys;
 }
 
+// The program's settings, one file for the program (~/.config/zelkan.conf on Linux)
+// rather than one under an organisation's folder.
+QSettings Settings() { return QSettings(QSettings::defaultFormat(), QSettings::UserScope, QStringLiteral("zelkan")); }
+
 int64_t SteadyNow() {
     using namespace std::chrono;
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
@@ -96,7 +100,7 @@ TGameShell::TGameShell(TForm1& AForm, TQtFace& AFace, TGameShellPlaces Places)
     FSession->Ask = [this](const std::string& Q) { return Ask(QtText(Q)); };
     FSession->OnChanged = [this] { Refresh(); };
     FExplain = std::make_unique<TExplainStrip>(Form, Face, *FSession);
-    QSettings S;
+    QSettings S(Settings());
     FSession->SetMarkErrors(S.value(QStringLiteral("view/markErrors"), false).toBool());
     Build();
     Face.Window()->installEventFilter(this);
@@ -178,17 +182,17 @@ void TGameShell::Build() {
     QAction* PeerNotes = Add(Edit, QStringLiteral("actionClearPeerNotes"),
                              QStringLiteral("A value clears its &row and column notes"), [this, &G] {
                                  G.ClearPeerNotes = Action(QStringLiteral("actionClearPeerNotes"))->isChecked();
-                                 QSettings().setValue(QStringLiteral("edit/clearPeerNotes"), G.ClearPeerNotes);
+                                 Settings().setValue(QStringLiteral("edit/clearPeerNotes"), G.ClearPeerNotes);
                              });
     PeerNotes->setCheckable(true);
-    G.ClearPeerNotes = QSettings().value(QStringLiteral("edit/clearPeerNotes"), true).toBool();
+    G.ClearPeerNotes = Settings().value(QStringLiteral("edit/clearPeerNotes"), true).toBool();
     PeerNotes->setChecked(G.ClearPeerNotes);
     Add(Edit, QStringLiteral("actionClearAllNotes"), QStringLiteral("Clear &all notes"), [&G] { G.ClearAllNotes(); });
 
     QMenu* View = Bar->addMenu(QStringLiteral("&View"));
     QAction* Mark = Add(View, QStringLiteral("actionMarkErrors"), QStringLiteral("&Mark errors"), [this, &G] {
         G.SetMarkErrors(Action(QStringLiteral("actionMarkErrors"))->isChecked());
-        QSettings().setValue(QStringLiteral("view/markErrors"), G.MarkErrors());
+        Settings().setValue(QStringLiteral("view/markErrors"), G.MarkErrors());
     });
     Mark->setCheckable(true);
     Mark->setChecked(G.MarkErrors());
@@ -196,10 +200,10 @@ void TGameShell::Build() {
     QAction* TimerShown = Add(View, QStringLiteral("actionTimer"), QStringLiteral("&Timer"), [this] {
         const bool On = Action(QStringLiteral("actionTimer"))->isChecked();
         Timer->setVisible(On);
-        QSettings().setValue(QStringLiteral("view/timer"), On);
+        Settings().setValue(QStringLiteral("view/timer"), On);
     });
     TimerShown->setCheckable(true);
-    TimerShown->setChecked(QSettings().value(QStringLiteral("view/timer"), true).toBool());
+    TimerShown->setChecked(Settings().value(QStringLiteral("view/timer"), true).toBool());
     TimerShown->setShortcut(QKeySequence(QStringLiteral("Ctrl+T")));
 
     QMenu* Help = Bar->addMenu(QStringLiteral("&Help"));
@@ -267,7 +271,7 @@ void TGameShell::RememberCase() {
     LastCase = Form.CaseFileName;
     if (!FileExists(LastCase) || Form.BoardSize < 4) return;
     const QString Path = QFileInfo(FromLocal(LastCase)).absoluteFilePath();
-    QSettings S;
+    QSettings S(Settings());
     if (!Path.startsWith(PuzzlesFolder() + QLatin1Char('/'))) {
         QStringList List = S.value(QStringLiteral("recent/cases")).toStringList();
         List.removeAll(Path);
@@ -282,7 +286,7 @@ void TGameShell::RememberCase() {
 
 void TGameShell::RefreshRecent() {
     Recent->clear();
-    const QStringList List = QSettings().value(QStringLiteral("recent/cases")).toStringList();
+    const QStringList List = Settings().value(QStringLiteral("recent/cases")).toStringList();
     for (qsizetype I = 0; I < List.size(); ++I) {
         const QString Path = List[I];
         auto* A = Recent->addAction(QStringLiteral("&%1 %2").arg(I + 1).arg(QFileInfo(Path).fileName()));
@@ -299,7 +303,7 @@ void TGameShell::OpenCaseDialog() { Form.LoadBtn.Click(); }
 
 void TGameShell::NewPuzzle() {
     if (Making()) return;
-    QSettings S;
+    QSettings S(Settings());
     QDialog Dialog(Face.Window());
     Dialog.setObjectName(QStringLiteral("NewPuzzleDialog"));
     Dialog.setWindowTitle(QStringLiteral("New puzzle"));
@@ -373,7 +377,7 @@ void TGameShell::SaveCaseAs() {
     if (!FileExists(Form.CaseFileName)) return;
     const QString From = FromLocal(Form.CaseFileName);
     QFileDialog Box(Face.Window(), QStringLiteral("Save case as"),
-                    QSettings().value(QStringLiteral("dialog/folder"), QDir::homePath()).toString());
+                    Settings().value(QStringLiteral("dialog/folder"), QDir::homePath()).toString());
     Box.setAcceptMode(QFileDialog::AcceptSave);
     Box.setNameFilters({QStringLiteral("Zelkan Cases (*.txt)"), QStringLiteral("All files (*)")});
     Box.setDefaultSuffix(QStringLiteral("txt"));
@@ -414,14 +418,14 @@ void TGameShell::Print() {
 
 void TGameShell::ExportPdf() {
     QFileDialog Box(Face.Window(), QStringLiteral("Export PDF"),
-                    QSettings().value(QStringLiteral("dialog/pdfFolder"), QDir::homePath()).toString());
+                    Settings().value(QStringLiteral("dialog/pdfFolder"), QDir::homePath()).toString());
     Box.setAcceptMode(QFileDialog::AcceptSave);
     Box.setNameFilters({QStringLiteral("PDF files (*.pdf)")});
     Box.setDefaultSuffix(QStringLiteral("pdf"));
     Box.selectFile(QFileInfo(FromLocal(Form.CaseFileName)).completeBaseName() + QStringLiteral(".pdf"));
     if (Exec(Box) != QDialog::Accepted || Box.selectedFiles().isEmpty()) return;
     const QString File = Box.selectedFiles().first();
-    QSettings().setValue(QStringLiteral("dialog/pdfFolder"), QFileInfo(File).absolutePath());
+    Settings().setValue(QStringLiteral("dialog/pdfFolder"), QFileInfo(File).absolutePath());
     if (!WritePdf(File)) Tell(QStringLiteral("The PDF could not be written to ") + File);
 }
 
@@ -436,7 +440,7 @@ void TGameShell::About() {
 
 void TGameShell::Save() {
     FSession->SaveProgress();
-    QSettings S;
+    QSettings S(Settings());
     if (Face.Window()) S.setValue(QStringLiteral("window/position"), Face.Window()->pos());
     const std::string& Key = FSession->PuzzleKey();
     if (!Key.empty() && FSession->HasProgress(Key, Form.BoardSize)) {
@@ -450,7 +454,7 @@ void TGameShell::Save() {
 }
 
 void TGameShell::Started() {
-    QSettings S;
+    QSettings S(Settings());
     if (S.contains(QStringLiteral("window/position"))) {
         const QPoint At = S.value(QStringLiteral("window/position")).toPoint();
         // Only onto a screen that is still there.
@@ -465,7 +469,7 @@ void TGameShell::Started() {
 void TGameShell::OfferLastPuzzle() {
     if (!OfferPending) return;
     OfferPending = false;
-    QSettings S;
+    QSettings S(Settings());
     // The puzzle of the last run, when its progress is still there and the program was
     // not started with a case of its own.
     if (!Form.StartCase.empty()) return;
