@@ -15,22 +15,26 @@ using zkexp::TStepKind;
 struct TPathRun {
     int32_t Level;
     int32_t Sizes[2];  // sizes from .. to, taken in turn
+    int Shard, Shards;  // the run takes puzzles Shard, Shard + Shards, ... of the 200
 };
-void PrintTo(const TPathRun& R, std::ostream* Out) { *Out << LevelName(R.Level); }
+void PrintTo(const TPathRun& R, std::ostream* Out) { *Out << LevelName(R.Level) << ' ' << R.Shard; }
 
 // Hard and extreme puzzles on the full board, where they are hard for a person; the easier
-// levels over every size.
-const TPathRun Runs[] = {{1, {4, 9}}, {2, {4, 9}}, {3, {9, 9}}, {4, {9, 9}}};
+// levels over every size. The full boards come in four runs of 50 that can go side by side.
+const TPathRun Runs[] = {{1, {4, 9}, 0, 1}, {2, {4, 9}, 0, 1}, {3, {9, 9}, 0, 4}, {3, {9, 9}, 1, 4},
+                         {3, {9, 9}, 2, 4}, {3, {9, 9}, 3, 4}, {4, {9, 9}, 0, 4}, {4, {9, 9}, 1, 4},
+                         {4, {9, 9}, 2, 4}, {4, {9, 9}, 3, 4}};
 
 class ExplainedPath : public ::testing::TestWithParam<TPathRun> {};
 
 // Taking "explain next step" again and again solves every puzzle, never sets a value the
 // solution does not have nor takes its value from a cell, and needs the level the grader
-// rates the puzzle at and no more. Between them the puzzles of a level use every rule up to it.
+// rates the puzzle at and no more. Between them the puzzles of a run use every rule up to
+// their level.
 TEST_P(ExplainedPath, SolvesAtTheRating) {
     const TPathRun& Run = GetParam();
     std::set<TRule> Used;
-    for (int I = 0; I < 200; ++I) {
+    for (int I = Run.Shard; I < 200; I += Run.Shards) {
         const int32_t N = Run.Sizes[0] + I % (Run.Sizes[1] - Run.Sizes[0] + 1);
         const uint64_t Seed = 7000 + static_cast<uint64_t>(I);
         TGeneratedPuzzle P;
@@ -77,6 +81,8 @@ TEST_P(ExplainedPath, SolvesAtTheRating) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Generated, ExplainedPath, ::testing::ValuesIn(Runs),
-                         [](const auto& Info) { return LevelName(Info.param.Level); });
+                         [](const auto& Info) {
+                             return LevelName(Info.param.Level) + std::to_string(Info.param.Shard);
+                         });
 
 }  // namespace
