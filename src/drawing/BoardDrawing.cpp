@@ -49,7 +49,7 @@ void DrawNotes(TCanvas& Canvas, const TCellDrawing& Cell) {
 void DrawBoardCell(TCanvas& Canvas, const TCellDrawing& Cell) {
     const TRect& Rect = Cell.Rect;
     const std::string& Text = Cell.Text;
-    Canvas.Brush.Color = Cell.Selected ? clMoneyGreen : clWhite;
+    Canvas.Brush.Color = Cell.Selected ? clMoneyGreen : Cell.Fill.value_or(clWhite);
     Canvas.Brush.Style = bsSolid;
     Canvas.FillRect(Rect);
     Canvas.Pen.Color = clRed;

@@ -26,6 +26,8 @@ struct TCellDrawing {
     std::optional<TColor> LabelInk, ValueInk;
     uint16_t Notes = 0;
     TColor NoteInk = clBlack;
+    // A fill other than white for a cell that is not selected (an explained step's marks).
+    std::optional<TColor> Fill;
 };
 
 // Paints the cell on Canvas: the fill, the cage label, the value and the thick cage edges.

@@ -126,6 +126,31 @@ void TGameSession::ClearCell() {
     KeyPressed(&Form.BoardGrid, Key);
 }
 
+void TGameSession::EnterValue(int32_t Col, int32_t Row, int32_t Value) {
+    if (Col < 0 || Row < 0 || Col >= Form.BoardSize || Row >= Form.BoardSize || Value < 0 || Value > 9) return;
+    Form.BoardGrid.SetCol(Col);
+    Form.BoardGrid.SetRow(Row);
+    const bool Mode = NotesMode;
+    NotesMode = false;
+    char Key = Value ? static_cast<char>('0' + Value) : ' ';
+    KeyPressed(&Form.BoardGrid, Key);
+    NotesMode = Mode;
+}
+
+void TGameSession::ReplaceNotes(const std::vector<TNotesAt>& Notes) {
+    TMove Move;
+    for (const TNotesAt& N : Notes) {
+        const TNoteMask Old = FNotes.At(N.Col, N.Row);
+        FNotes.Set(N.Col, N.Row, N.Notes);
+        if (FNotes.At(N.Col, N.Row) != Old)
+            Move.push_back({N.Col, N.Row, ValueAt(N.Col, N.Row), ValueAt(N.Col, N.Row), Old, FNotes.At(N.Col, N.Row)});
+    }
+    if (Move.empty()) return;
+    History.Record(std::move(Move));
+    Form.BoardGrid.Repaint();
+    Notify();
+}
+
 void TGameSession::ClearAllNotes() {
     TMove Move;
     const int32_t N = FNotes.Size();

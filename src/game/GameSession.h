@@ -16,6 +16,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "game/BoardNotes.h"
 #include "game/ErrorMarks.h"
@@ -68,6 +69,14 @@ public:
     bool Restart();
     // Reveals the current cell's value from the puzzle's unique solution, or says why not.
     void Hint();
+    // Enters a value (0 clears) at a cell as the player's key does there, Notes mode aside.
+    void EnterValue(int32_t Col, int32_t Row, int32_t Value);
+    // Gives cells new notes, all in one move that can be undone.
+    struct TNotesAt {
+        int32_t Col, Row;
+        TNoteMask Notes;
+    };
+    void ReplaceNotes(const std::vector<TNotesAt>& Notes);
     // Loads a case file, as "Load case" does once its dialog has chosen the file. A title
     // names a made puzzle in Label1; Resume takes saved progress without asking.
     void OpenCase(const std::string& Path, const std::string& Title = "", bool Resume = false);

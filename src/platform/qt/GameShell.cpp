@@ -34,6 +34,7 @@
 #include <chrono>
 #include <filesystem>
 
+#include "ExplainStrip.h"
 #include "GridPainting.h"
 #include "QtFace.h"
 #include "platform/Services.h"
@@ -98,6 +99,7 @@ TGameShell::TGameShell(TForm1& AForm, TQtFace& AFace, TGameShellPlaces Places)
     FSession = std::make_unique<TGameSession>(Form, SteadyNow, Local(DataFolder));
     FSession->Ask = [this](const std::string& Q) { return Ask(QtText(Q)); };
     FSession->OnChanged = [this] { Refresh(); };
+    FExplain = std::make_unique<TExplainStrip>(Form, Face, *FSession);
     QSettings S(Settings());
     FSession->SetMarkErrors(S.value(QStringLiteral("view/markErrors"), false).toBool());
     Build();
@@ -112,6 +114,7 @@ TGameShell::TGameShell(TForm1& AForm, TQtFace& AFace, TGameShellPlaces Places)
 TGameShell::~TGameShell() {
     if (Worker.joinable()) Worker.join();
     if (Face.Window()) Face.Window()->removeEventFilter(this);
+    FExplain.reset();
     FSession.reset();
 }
 
@@ -208,6 +211,8 @@ void TGameShell::Build() {
         ->setShortcuts(KeysOf(QKeySequence::HelpContents, "F1"));
     Add(Help, QStringLiteral("actionHint"), QStringLiteral("H&int"), [&G] { G.Hint(); })
         ->setShortcut(QKeySequence(QStringLiteral("Ctrl+H")));
+    Add(Help, QStringLiteral("actionExplainStep"), QStringLiteral("&Explain next step"), [this] { FExplain->Press(); })
+        ->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+H")));
     Add(Help, QStringLiteral("actionAbout"), QStringLiteral("&About Zelkan"), [this] { About(); });
 
     // Escape ends the pauses of a playback; it is no item of a menu.
@@ -252,7 +257,9 @@ void TGameShell::Refresh() {
     Action(QStringLiteral("actionNewPuzzle"))->setEnabled(!Making());
     Action(QStringLiteral("actionNotesMode"))->setChecked(G.NotesMode);
     const bool Puzzle = Form.BoardSize >= 4;
-    for (const char* Name : {"actionRestart", "actionHint", "actionSaveCaseAs", "actionPrint", "actionExportPdf"})
+    if (FExplain) FExplain->Refresh();
+    for (const char* Name : {"actionRestart", "actionHint", "actionExplainStep", "actionSaveCaseAs", "actionPrint",
+                             "actionExportPdf"})
         Action(QLatin1String(Name))->setEnabled(Puzzle);
     Timer->setText(Making() ? QStringLiteral("Making a puzzle...") : QtText(FormatElapsed(G.ElapsedMs())));
     if (Form.CaseFileName != LastCase) RememberCase();

@@ -21,6 +21,7 @@ class QTimer;
 class QTemporaryDir;
 class TForm1;
 class TQtFace;
+class TExplainStrip;
 
 struct TGameShellPlaces {
     // Saved progress and made puzzles; empty: QStandardPaths::AppDataLocation.
@@ -33,6 +34,7 @@ public:
     ~TGameShell() override;
 
     TGameSession& Session() { return *FSession; }
+    TExplainStrip& Explain() { return *FExplain; }
     QMenuBar* MenuBar() const { return Bar; }
     // The item of the menus (or of the keys) by its object name, e.g. "actionUndo".
     QAction* Action(const QString& Name) const;
@@ -77,6 +79,7 @@ private:
     TQtFace& Face;
     QString DataFolder;
     std::unique_ptr<TGameSession> FSession;
+    std::unique_ptr<TExplainStrip> FExplain;
     QPointer<QMenuBar> Bar;
     QPointer<QLabel> Timer;
     QMenu* Recent = nullptr;
