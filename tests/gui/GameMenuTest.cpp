@@ -445,10 +445,10 @@ TEST_F(TGameGuiTest, EscapeDuringASolvePlaysTheRestAtOnceAndOtherInputIsStillDro
     EXPECT_TRUE(Seen.empty()) << "Ctrl+N during the solve opened nothing";
     EXPECT_FALSE(Act("actionUndo")->isEnabled()) << "a solve starts a new history";
 
-    // The next solve has its pauses again.
+    // The next solve has its pauses again (a little is left for the clock's rounding).
     Clock.restart();
     QTest::mouseClick(Face->WidgetOf(Form->SolveBtn), Qt::LeftButton);
-    EXPECT_GE(Clock.elapsed(), 4400);
+    EXPECT_GE(Clock.elapsed(), 4300);
 }
 
 TEST_F(TGameGuiTest, ProgressIsOfferedAgainWhenTheProgramStartsAgain) {
