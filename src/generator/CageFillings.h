@@ -57,6 +57,8 @@ struct TCageShape {
     // Has[(J * 10 + V) * Words + W] holds the fillings with value V in cell J.
     int32_t Words = 0;
     std::vector<uint64_t> Has;
+    // When not empty, the only fillings a count may use, one bit per filling in Words words.
+    std::vector<uint64_t> Allowed;
     const uint64_t* HasValue(size_t J, int V) const {
         return Has.data() + (J * 10 + static_cast<size_t>(V)) * static_cast<size_t>(Words);
     }
@@ -78,6 +80,10 @@ TPuzzleShape BuildShape(int32_t N, const std::vector<TCagerec>& Cages);
 // malformed: no cells, a cell outside the board, an unknown operator, or a cell count
 // its operator cannot take.
 bool BuildCage(int32_t N, const TCagerec& Cage, TCageShape& Out);
+// A cage whose fillings are given (R value bits per filling, in their order) instead of
+// worked out from its operator, so that a count keeps to exactly those tuples. False when
+// the cage has no cells, a cell outside the board, or more fillings than are ever listed.
+bool ListedCage(int32_t N, const TCagerec& Cage, std::vector<TDomain> Fillings, TCageShape& Out);
 // Sets CellCage, Start and Valid from N and Cages; false when cells overlap or some cell
 // is in no cage.
 bool AssembleShape(TPuzzleShape& Shape);

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "solver/SearchTools.h"
+#include "solver/SubtreeOracle.h"
 #include "ui/U_Zelkan2.h"
 
 namespace {
@@ -70,7 +71,7 @@ public:
     // Counts complete assignments from the first cage, up to Limit; the board keeps nothing.
     int64_t CountAll(int64_t Limit, TBoardArray* FirstFound);
     int64_t Steps = 0;
-    // Plain order only: the steps after which it gives up (0: never).
+    // The steps after which it gives up by throwing TOutOfBudget (0: never).
     int64_t Budget = 0;
     struct TOutOfBudget {};
 
@@ -726,7 +727,7 @@ bool TCageSearch::Deep(int32_t C) {
     for (uint32_t W = 0; W < Words[static_cast<size_t>(C)]; ++W) {
         for (uint64_t Rest = Tried[W]; Rest; Rest &= Rest - 1) {
             const int32_t K = static_cast<int32_t>(W * 64 + static_cast<uint32_t>(std::countr_zero(Rest)));
-            ++Steps;
+            if (++Steps == Budget) throw TOutOfBudget{};
             Write(G, K);
             Queue.clear();
             // A forced cage's values are held already.
@@ -850,7 +851,7 @@ bool TCageSearch::Pruned(int32_t C, int32_t K) {
         return false;
     }
     for (; K < G.K; ++K) {
-        ++Steps;
+        if (++Steps == Budget) throw TOutOfBudget{};
         if (Mode == mdMasks) {
             if (!Fits(G, K)) continue;
             Write(G, K);
@@ -984,6 +985,20 @@ int64_t TCageSearch::CountAll(int64_t ALimit, TBoardArray* AFirstFound) {
 
 // ---- TForm1
 
+namespace {
+
+// Well under a millisecond of search on a 9 x 9, about what asking the oracle costs.
+constexpr int64_t StepsBeforeOracle = 250;
+
+bool BoardEmpty(const TBoardArray& Board) {
+    for (const std::vector<uint8_t>& Column : Board)
+        for (uint8_t V : Column)
+            if (V) return false;
+    return true;
+}
+
+}  // namespace
+
 bool TForm1::SearchCages(TBoardArray& Board, int32_t C, int32_t K) {
     ErrLbl.SetVisible(false);
     C = std::max(C, 0);
@@ -1004,7 +1019,29 @@ bool TForm1::SearchCages(TBoardArray& Board, int32_t C, int32_t K) {
         }
     } Flush{*this};
     TCageSearch Search(*this, Board, C, Tracing, !Tracing);
-    const bool Result = Search.Run(C, K);
+    // Most searches end within a few hundred steps; one that goes on is handed to the
+    // oracle, which proves there is no solution, or settles the first one cage by cage.
+    // (The steps made so far are dropped with the board they left; they found nothing.)
+    const bool Asks = !Tracing && C == 0 && K == 0 && BoardEmpty(Board) && TSubtreeOracle::Applies(*this);
+    if (Asks) Search.Budget = StepsBeforeOracle;
+    bool Result = false;
+    try {
+        Result = Search.Run(C, K);
+    } catch (const TCageSearch::TOutOfBudget&) {
+        for (std::vector<uint8_t>& Column : Board) std::fill(Column.begin(), Column.end(), 0);
+        int64_t Steps = Search.Steps;
+        if (const std::unique_ptr<TSubtreeOracle> Oracle = TSubtreeOracle::For(*this)) {
+            std::vector<int32_t> Chosen;
+            Result = Oracle->FirstSolution(Chosen, Steps);
+            if (Result) Oracle->Place(Chosen, Board);
+        } else {
+            TCageSearch Again(*this, Board, C, false, true);
+            Result = Again.Run(C, K);
+            Steps += Again.Steps;
+        }
+        LastSearchSteps = Steps;
+        return Result;
+    }
     LastSearchSteps = Search.Steps;
     return Result;
 }
