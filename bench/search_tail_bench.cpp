@@ -49,10 +49,13 @@ const std::vector<TGeneratedCase>& Spoilt() {
         std::vector<TGeneratedCase> Out;
         for (int S = 1; S <= std::max(1, Seeds() / 4); ++S) {
             const TGeneratedCase P = GeneratedCase(9, 3, static_cast<uint64_t>(S));
-            for (uint64_t V = 0; V < 2; ++V) {
-                Out.push_back(SpoiltCase(P, spCellListMoved, V));
-                Out.push_back(SpoiltCase(P, spCellMoved, V));
-            }
+            for (uint64_t V = 0; V < 2; ++V)
+                for (TSpoil How : {spCellListMoved, spCellMoved}) {
+                    TGeneratedCase C = SpoiltCase(P, How, V);
+                    // Two variants may make the same edit.
+                    const bool Seen = std::any_of(Out.begin(), Out.end(), [&](const TGeneratedCase& X) { return X.Name == C.Name; });
+                    if (!C.Cages.empty() && !Seen) Out.push_back(std::move(C));
+                }
         }
         return Out;
     }();

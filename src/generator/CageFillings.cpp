@@ -220,7 +220,8 @@ bool ListedCage(int32_t N, const TCagerec& In, std::vector<TDomain> Fillings, TC
     Cage.Op = In.Op;
     Cage.Target = In.Target;
     const size_t R = In.Cells.size();
-    if (R == 0 || Fillings.size() % R || Fillings.size() / R > static_cast<size_t>(MaxListedFillings)) return false;
+    // Word indices of the bit sets are 16-bit.
+    if (R == 0 || Fillings.size() % R || Fillings.size() / R > size_t{65535} * 64) return false;
     if (!PlaceCells(N, In, Cage)) return false;
     SetFillings(Cage, std::move(Fillings));
     return true;

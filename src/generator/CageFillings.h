@@ -82,7 +82,8 @@ TPuzzleShape BuildShape(int32_t N, const std::vector<TCagerec>& Cages);
 bool BuildCage(int32_t N, const TCagerec& Cage, TCageShape& Out);
 // A cage whose fillings are given (R value bits per filling, in their order) instead of
 // worked out from its operator, so that a count keeps to exactly those tuples. False when
-// the cage has no cells, a cell outside the board, or more fillings than are ever listed.
+// the cage has no cells, a cell outside the board, or more fillings than bit sets with
+// 16-bit word indices hold (4,194,240).
 bool ListedCage(int32_t N, const TCagerec& Cage, std::vector<TDomain> Fillings, TCageShape& Out);
 // Sets CellCage, Start and Valid from N and Cages; false when cells overlap or some cell
 // is in no cage.

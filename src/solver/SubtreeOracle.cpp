@@ -6,8 +6,9 @@ using namespace zkgen;
 
 namespace {
 
-// The counter holds a cage's fillings as bit sets with 16-bit word indices.
-constexpr size_t MaxOracleCandidates = 65536;
+// The counter holds a cage's fillings as bit sets, ten per cell and one per level of its
+// search: some 20 MB for a list this long.
+constexpr size_t MaxOracleCandidates = size_t{1} << 20;
 
 size_t CandidateCount(const TCagerec& Cage) {
     size_t K = Cage.Cells.empty() ? 0 : Cage.Cells[0].Candidates.size();

@@ -1,5 +1,6 @@
 #include "GeneratedCases.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <random>
 #include <stdexcept>
@@ -51,7 +52,7 @@ TGeneratedCase SpoiltCase(const TGeneratedCase& Puzzle, TSpoil How, uint64_t Var
     };
     std::vector<TWall> Walls;
     for (size_t C = 0; C < Count; ++C) {
-        if (!SumOrProduct(Cages[C].Op) || Cages[C].Cells.size() < 2) continue;
+        if (How == spCellMoved && (!SumOrProduct(Cages[C].Op) || Cages[C].Cells.size() < 2)) continue;
         for (size_t J = 0; J < Cages[C].Cells.size(); ++J) {
             const TCellrec& Cell = Cages[C].Cells[J];
             const int Steps[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
@@ -59,13 +60,31 @@ TGeneratedCase SpoiltCase(const TGeneratedCase& Puzzle, TSpoil How, uint64_t Var
                 const int Col = Cell.Col + S[0], Row = Cell.Row + S[1];
                 if (Col < 0 || Row < 0 || Col >= Puzzle.N || Row >= Puzzle.N) continue;
                 const int O = Owner[static_cast<size_t>(Row * Puzzle.N + Col)];
-                if (O != static_cast<int>(C) && SumOrProduct(Cages[static_cast<size_t>(O)].Op))
+                if (O == static_cast<int>(C)) continue;
+                const TCagerec& Other = Cages[static_cast<size_t>(O)];
+                // A merged cage stays small enough for its candidates to be walked.
+                if (How == spCagesMerged ? Cages[C].Cells.size() + Other.Cells.size() <= 6 : SumOrProduct(Other.Op))
                     Walls.push_back({C, J, static_cast<size_t>(O)});
             }
         }
     }
-    if (Walls.empty()) throw std::runtime_error("no wall to move in " + Puzzle.Name);
+    if (Walls.empty()) {
+        Out.Cages.clear();
+        return Out;
+    }
     const TWall W = Walls[std::uniform_int_distribution<size_t>(0, Walls.size() - 1)(Rng)];
+    if (How == spCagesMerged) {
+        const size_t Keep = std::min(W.From, W.To), Gone = std::max(W.From, W.To);
+        TCagerec& Into = Cages[Keep];
+        Into.Cells.insert(Into.Cells.end(), Cages[Gone].Cells.begin(), Cages[Gone].Cells.end());
+        Into.Op = '+';
+        Into.Target = 0;
+        for (const TCellrec& Cell : Into.Cells)
+            Into.Target += Puzzle.Solution[static_cast<size_t>(Cell.Col)][static_cast<size_t>(Cell.Row)];
+        Cages.erase(Cages.begin() + static_cast<std::ptrdiff_t>(Gone));
+        Out.Name += "-merge" + std::to_string(Keep + 1) + "and" + std::to_string(Gone + 1);
+        return Out;
+    }
     const TCellrec Cell = Cages[W.From].Cells[W.Cell];
     Cages[W.From].Cells.erase(Cages[W.From].Cells.begin() + static_cast<std::ptrdiff_t>(W.Cell));
     Cages[W.To].Cells.push_back(Cell);

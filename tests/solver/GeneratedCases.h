@@ -28,8 +28,11 @@ enum TSpoil {
     // One cage wall moved: a cell on a wall between two sum or product cages goes over to
     // its neighbour, both targets unchanged.
     spCellMoved,
+    // The other way: two neighbouring cages made one sum cage with the sum of their values,
+    // so that the solution stays and others join it (the cage list gets one shorter).
+    spCagesMerged,
 };
 
 // The puzzle spoilt in one way, the choice drawn from Variant; every cell stays in exactly
-// one cage and the cage list keeps its length.
+// one cage. No cages at all when the puzzle has no wall of that kind.
 TGeneratedCase SpoiltCase(const TGeneratedCase& Puzzle, TSpoil How, uint64_t Variant);
