@@ -17,6 +17,9 @@
 //   down to one candidate counts as placed, and when all cells are in cages every line
 //   must still be able to get every value. In literal mode a failed branch leaves its
 //   mark (wiped cells), so a branch is only left out where it could wipe nothing.
+// - Untraced, a search from the first cage that has not ended after a few hundred steps
+//   is handed to the subtree oracle where it applies (every cell in exactly one cage): it
+//   proves that there is no solution, or settles the plain order's first one cage by cage.
 // - Trace lines are collected and handed to the memo in bulk.
 #include <algorithm>
 #include <bit>
