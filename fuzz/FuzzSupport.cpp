@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "model/CellText.h"
 #include "reliability/SessionDriver.h"
 #include "ui/U_Zelkan2.h"
 
@@ -89,18 +90,24 @@ void CheckModel(const TForm1& F) {
         for (int C = 0; C < N; ++C) {
             const std::string& T = F.BoardGrid.Cells(C, R);
             if (T.empty()) FuzzFail("empty cell text on a loaded board");
-            const bool ValueOk = T[0] == ' ' || (T[0] >= '1' && T[0] - '0' <= N);
-            if (!ValueOk) FuzzFail("value character '" + std::string(1, T[0]) + "'");
-            if (T.size() != 1 && T.size() < 5) FuzzFail("cell text of length " + std::to_string(T.size()));
-            for (size_t I = 1; I < T.size() && I < 5; ++I)
-                if (T[I] != '0' && T[I] != '1') FuzzFail("edge flag '" + std::string(1, T[I]) + "'");
-            if (T.size() > 5) {
+            const char Value = CellValueChar(T);
+            const bool ValueOk = Value == ' ' || (Value >= '1' && Value - '0' <= N);
+            if (!ValueOk) FuzzFail("value character '" + std::string(1, Value) + "'");
+            if (T.size() != 1 && T.size() < CellEdgesAt + CellEdgeCount)
+                FuzzFail("cell text of length " + std::to_string(T.size()));
+            for (size_t Side = 0; Side < CellEdgeCount && CellEdgesAt + Side < T.size(); ++Side) {
+                const char Flag = CellEdgeFlag(T, Side);
+                if (Flag != '0' && Flag != '1') FuzzFail("edge flag '" + std::string(1, Flag) + "'");
+            }
+            if (CellHasLabel(T)) {
                 // A label: the operator, then the target in plain decimal.
                 const std::string Ops = "+-x/=";
-                if (Ops.find(T[5]) == std::string::npos) FuzzFail("label operator '" + std::string(1, T[5]) + "'");
-                if (T.size() < 7 || T[6] == '0') FuzzFail("label target in " + T);
-                for (size_t I = 6; I < T.size(); ++I)
-                    if (T[I] < '0' || T[I] > '9') FuzzFail("label target in " + T);
+                const char Op = CellLabelOp(T);
+                if (Ops.find(Op) == std::string::npos) FuzzFail("label operator '" + std::string(1, Op) + "'");
+                const std::string Target = CellLabelTarget(T);
+                if (Target.empty() || Target[0] == '0') FuzzFail("label target in " + T);
+                for (const char Digit : Target)
+                    if (Digit < '0' || Digit > '9') FuzzFail("label target in " + T);
             }
         }
 }

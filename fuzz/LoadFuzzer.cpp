@@ -7,14 +7,12 @@
 
 #include "FuzzSupport.h"
 #include "platform/headless/HeadlessFace.h"
+#include "support/SampleCases.h"
 #include "ui/U_Zelkan2.h"
 
 namespace {
 
-const char* const Earlier =
-    "5\n(1,1),(2,1),(3,1),(4,1),(5,1)\n15 +\n(1,2),(2,2),(3,2),(4,2),(5,2)\n15 +\n"
-    "(1,3),(2,3),(3,3),(4,3),(5,3)\n15 +\n(1,4),(2,4),(3,4),(4,4),(5,4)\n15 +\n"
-    "(1,5),(2,5),(3,5),(4,5),(5,5)\n15 +\n";
+const char* const Earlier = FiveRowsCase;
 
 std::vector<std::string> Texts(const TForm1& F) {
     std::vector<std::string> Out;

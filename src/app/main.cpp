@@ -79,7 +79,6 @@ int main(int argc, char** argv) {
 
     ApplicationExeName() = ExecutablePath();
     TForm1 Window;
-    Form1 = &Window;
     TQtFace Face(Window);
     if (!ShotFile.isEmpty()) return Screenshot(Face, ShotFile);
     Face.Show();

@@ -2,17 +2,15 @@
 
 #include <ostream>
 
+#include "model/CellText.h"
 #include "platform/Services.h"
 
 namespace zkcli {
 
 TCliWindow::TCliWindow()
-    : Form(std::make_unique<TForm1>()), PreviousForm1(Form1), PreviousExeName(ApplicationExeName()) {
-    Form1 = Form.get();
-}
+    : Form(std::make_unique<TForm1>()), PreviousExeName(ApplicationExeName()) {}
 
 TCliWindow::~TCliWindow() {
-    Form1 = PreviousForm1;
     ApplicationExeName() = PreviousExeName;
     // The window goes before the face it was made on.
     Form.reset();
@@ -47,7 +45,7 @@ std::vector<std::string> TCliWindow::BoardRows() const {
         std::string Row;
         for (int C = 0; C < Form->BoardSize; ++C) {
             const std::string& T = G.Cells(C, R);
-            Row += (T.empty() || T[0] == ' ') ? '.' : T[0];
+            Row += CellIsBlank(T) ? '.' : CellValueChar(T);
         }
         Rows.push_back(Row);
     }

@@ -36,7 +36,6 @@ public:
     std::unique_ptr<TForm1> Form;
 
 private:
-    TForm1* PreviousForm1;
     std::string PreviousExeName;
 };
 

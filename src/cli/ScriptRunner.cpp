@@ -78,7 +78,7 @@ std::string StateLine(TForm1& F) {
 
 class TScriptSession {
 public:
-    TScriptSession(const std::string& BaseDir, std::ostream& Out) : BaseDir(BaseDir), Out(Out) {
+    TScriptSession(const std::string& Folder, std::ostream& Output) : BaseDir(Folder), Out(Output) {
         W.Face.OnEvent = [this](const THeadlessEvent& E) { Write(EventLine(E)); };
     }
 

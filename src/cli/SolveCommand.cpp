@@ -5,12 +5,9 @@
 #include "CliWindow.h"
 #include "Commands.h"
 #include "platform/Services.h"
+#include "solver/SolverText.h"
 
 namespace zkcli {
-
-namespace {
-const char* const NotSolvedLine = "Not solved, check puzzle definition";
-}
 
 bool SolveLikeTheButton(TForm1& Form) {
     Form.Memo2.Clear();

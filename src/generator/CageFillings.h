@@ -8,7 +8,7 @@
 #include <functional>
 #include <vector>
 
-#include "ui/U_Zelkan2.h"
+#include "model/Puzzle.h"
 
 namespace zkgen {
 
@@ -120,5 +120,8 @@ bool ForEachFilling(const TCageShape& Cage, const TDomain* Domains,
 // The values each cell of the cage takes in some filling that fits the domains.
 // Answers false when no filling fits.
 bool CageSupport(const TCageShape& Cage, const TDomain* Domains, TDomain* Support);
+
+// Cell K of a line of an N x N board: lines 0..N-1 are the rows, N..2N-1 the columns.
+inline int LineCell(int N, int Line, int K) { return Line < N ? Line * N + K : K * N + (Line - N); }
 
 }  // namespace zkgen

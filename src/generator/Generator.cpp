@@ -91,8 +91,8 @@ class TDraft {
 public:
     // Cages stay within MaxCage cells and, on boards smaller than that, within a row's
     // length, unless more than the usual 6 is asked for.
-    TDraft(int32_t Size, int32_t Level, int32_t MaxCage, uint64_t Seed)
-        : N(Size), Level(Level), MaxCage(MaxCage), Largest(MaxCage > 6 ? MaxCage : std::min(MaxCage, Size)),
+    TDraft(int32_t Size, int32_t AtLevel, int32_t CageLimit, uint64_t Seed)
+        : N(Size), Level(AtLevel), MaxCage(CageLimit), Largest(CageLimit > 6 ? CageLimit : std::min(CageLimit, Size)),
           Rng(Seed) {}
 
     bool Make(TGeneratedPuzzle& Out);

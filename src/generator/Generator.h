@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "generator/SolutionCounter.h"
-#include "ui/U_Zelkan2.h"
+#include "model/Puzzle.h"
 
 // The options of `zelkan-cli generate`.
 struct TGenerateOptions {
@@ -27,7 +27,7 @@ struct TGeneratedPuzzle {
     int32_t MaxCage = 6;
     uint64_t Seed = 0;
     std::vector<TCagerec> Cages;  // cells row by row within a cage, cages by their first cell
-    TSolution Solution;           // [column][row]
+    TBoardArray Solution;         // [column][row]
 };
 
 // Makes the puzzle of one seed: the same size, level, largest cage and seed give the same

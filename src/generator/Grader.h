@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/U_Zelkan2.h"
+#include "model/Puzzle.h"
 
 // Ratings, easiest first. Each level's techniques include those of the levels below:
 //  1 easy     each cage's possible fillings narrow its cells' candidates; a placed value

@@ -68,13 +68,13 @@ bool THumanSolver::ReviseCage(size_t K, TDomain* Support) {
     LinesDirty[K] = 1;
     if (!Cage.Listed) return CageSupport(Cage, D.data(), Support);
     TDomain Before[MaxCells], Now[MaxCells];
-    bool Changed = false;
+    bool Moved = false;
     for (size_t J = 0; J < R; ++J) {
         Before[J] = Seen[static_cast<size_t>(Cage.Cells[J])];
         Now[J] = D[static_cast<size_t>(Cage.Cells[J])];
-        Changed |= Before[J] != Now[J];
+        Moved |= Before[J] != Now[J];
     }
-    if (Changed) {
+    if (Moved) {
         if (!FilterLive(Cage, OwnLive(K), Range[K], Before, Now)) return false;
         for (size_t J = 0; J < R; ++J) Seen[static_cast<size_t>(Cage.Cells[J])] = Now[J];
     }
@@ -108,13 +108,13 @@ bool THumanSolver::CageFillings() {
         for (int Line = 0; Line < 2 * N; ++Line) {
             TDomain Once = 0, Twice = 0;
             for (int K = 0; K < N; ++K) {
-                const TDomain X = D[static_cast<size_t>(LineCell(Line, K))];
+                const TDomain X = D[static_cast<size_t>(LineCell(N, Line, K))];
                 Twice |= Once & X;
                 Once |= X;
             }
             if (Once != FullDomain(N)) return false;
             for (int K = 0; K < N; ++K) {
-                const int C = LineCell(Line, K);
+                const int C = LineCell(N, Line, K);
                 const TDomain Only = D[static_cast<size_t>(C)] & static_cast<TDomain>(~Twice);
                 if (Only && PopCount(D[static_cast<size_t>(C)]) > 1) {
                     if (PopCount(Only) > 1) return false;  // two values that both need this cell
@@ -170,7 +170,7 @@ bool THumanSolver::Subsets() {
         int Open[9];
         int M = 0;
         for (int K = 0; K < N; ++K) {
-            const int C = LineCell(Line, K);
+            const int C = LineCell(N, Line, K);
             if (PopCount(D[static_cast<size_t>(C)]) > 1) Open[M++] = C;
         }
         if (M < 4) continue;  // with three open cells or fewer, singles say it all

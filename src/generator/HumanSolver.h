@@ -59,7 +59,6 @@ private:
 
     bool Narrow(int Cell, TDomain Keep);
     bool Solved() const;
-    int LineCell(int Line, int K) const { return Line < N ? Line * N + K : K * N + (Line - N); }
 
     // Each answers false on a contradiction.
     bool CageFillings();

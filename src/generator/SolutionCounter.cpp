@@ -26,8 +26,8 @@ struct TFrame {
 // consistent at each node, choosing the cell with the fewest values left.
 class TCounter {
 public:
-    TCounter(const TPuzzleShape& Shape, int64_t Limit, size_t Keep, int64_t NodeBudget)
-        : S(Shape), N(Shape.N), Cells(N * N), Limit(Limit), Keep(Keep), Budget(NodeBudget) {
+    TCounter(const TPuzzleShape& Shape, int64_t CountLimit, size_t KeepCount, int64_t NodeBudget)
+        : S(Shape), N(Shape.N), Cells(N * N), Limit(CountLimit), Keep(KeepCount), Budget(NodeBudget) {
         for (int C = 0; C < Cells; ++C) {
             int Count = 0;
             for (int K = 0; K < N; ++K) {
@@ -141,8 +141,8 @@ private:
         Pending[0] = Pending[1] = 0;
     }
 
-    bool Narrow(TDomain* D, int C, TDomain Keep) {
-        const TDomain Next = D[C] & Keep;
+    bool Narrow(TDomain* D, int C, TDomain Allowed) {
+        const TDomain Next = D[C] & Allowed;
         if (Next == D[C]) return true;
         D[C] = Next;
         if (!Next) return false;
@@ -195,7 +195,7 @@ private:
         for (int Line = 0; Line < 2 * N; ++Line) {
             TDomain Once = 0, Twice = 0;
             for (int K = 0; K < N; ++K) {
-                const TDomain X = D[LineCell(Line, K)];
+                const TDomain X = D[LineCell(N, Line, K)];
                 Twice |= Once & X;
                 Once |= X;
             }
@@ -205,7 +205,7 @@ private:
                 const TDomain Bit = Single & static_cast<TDomain>(-Single);
                 Single &= static_cast<TDomain>(Single - 1);
                 for (int K = 0; K < N; ++K) {
-                    const int C = LineCell(Line, K);
+                    const int C = LineCell(N, Line, K);
                     if (D[C] & Bit) {
                         if (D[C] != Bit) {
                             D[C] = Bit;
@@ -218,8 +218,6 @@ private:
         }
         return true;
     }
-    int LineCell(int Line, int K) const { return Line < N ? Line * N + K : K * N + (Line - N); }
-
     bool Propagate(TFrame& F) {
         const bool Ok = PropagateQueued(F);
         ClearPending();

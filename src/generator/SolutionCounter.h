@@ -5,15 +5,12 @@
 #include <cstdint>
 #include <vector>
 
-#include "ui/U_Zelkan2.h"
-
-// A solution as values [column][row], 1..N.
-using TSolution = std::vector<std::vector<uint8_t>>;
+#include "model/Puzzle.h"
 
 struct TCountResult {
     int64_t Solutions = 0;       // counted up to the limit
     bool Complete = true;        // false when the count stopped at the limit
-    TSolution First;             // the first solution found, empty when none
+    TBoardArray First;           // the first solution found as values 1..N, empty when none
 };
 
 // Counts the N x N Latin squares that meet every cage, stopping at Limit solutions.

@@ -1,6 +1,7 @@
 #include <array>
 #include <string>
 
+#include "model/CellText.h"
 #include "ui/U_Zelkan2.h"
 
 void TForm1::LayoutCages() {
@@ -11,9 +12,10 @@ void TForm1::LayoutCages() {
         // pair of cells gives, without the square cost on a cage that lists cells many
         // times over (cells lie on the board, so the map is at most 9 x 9).
         std::array<std::array<bool, 11>, 11> InCage{};
-        for (const TCellrec& Cell : Cage.Cells) InCage[Cell.Col + 1][Cell.Row + 1] = true;
+        for (const TCellrec& Cell : Cage.Cells)
+            InCage[static_cast<size_t>(Cell.Col + 1)][static_cast<size_t>(Cell.Row + 1)] = true;
         for (TCellrec& Cell : Cage.Cells) {
-            const int C = Cell.Col + 1, R = Cell.Row + 1;
+            const size_t C = static_cast<size_t>(Cell.Col + 1), R = static_cast<size_t>(Cell.Row + 1);
             if (InCage[C][R - 1]) Cell.Edges[0] = '0';
             if (InCage[C + 1][R]) Cell.Edges[1] = '0';
             if (InCage[C][R + 1]) Cell.Edges[2] = '0';
@@ -21,9 +23,9 @@ void TForm1::LayoutCages() {
         }
         if (Cage.Cells.empty()) continue;
         const TCellrec& First = Cage.Cells[0];
-        BoardGrid.SetCell(First.Col, First.Row, " " + First.Edges + Cage.Op + std::to_string(Cage.Target));
+        BoardGrid.SetCell(First.Col, First.Row, MakeCellText(' ', First.Edges, Cage.Op, Cage.Target));
         for (size_t I = 1; I < Cage.Cells.size(); ++I)
-            BoardGrid.SetCell(Cage.Cells[I].Col, Cage.Cells[I].Row, " " + Cage.Cells[I].Edges);
+            BoardGrid.SetCell(Cage.Cells[I].Col, Cage.Cells[I].Row, MakeCellText(' ', Cage.Cells[I].Edges));
     }
     BoardGrid.SetFocus();
     BoardGrid.Repaint();

@@ -142,7 +142,7 @@ void TMemo::UserEdited(const std::string& NewText) {
 // ---- canvas
 
 int HeadlessTextWidth(const std::string& Text, const TFont& F) {
-    return static_cast<int>(std::lround(Text.size() * F.Height() * 0.556));
+    return static_cast<int>(std::lround(static_cast<double>(Text.size() * static_cast<size_t>(F.Height())) * 0.556));
 }
 
 int HeadlessTextHeight(const std::string&, const TFont& F) {
@@ -184,13 +184,20 @@ void TCanvas::LineTo(int X, int Y) {
 
 static const std::string EmptyText;
 
+namespace {
+// The cells are kept row by row; callers have checked the column and row.
+size_t CellIndex(int Col, int Row, int ColCount) {
+    return static_cast<size_t>(Row) * static_cast<size_t>(ColCount) + static_cast<size_t>(Col);
+}
+}  // namespace
+
 void TStringGrid::SetColCount(int N) {
     if (N < 1) N = 1;
     if (N == FColCount) return;
     std::vector<std::string> Fresh(static_cast<size_t>(N) * static_cast<size_t>(FRowCount));
     for (int R = 0; R < FRowCount; ++R)
         for (int C = 0; C < std::min(N, FColCount); ++C)
-            Fresh[static_cast<size_t>(R) * N + C] = std::move(FCells[static_cast<size_t>(R) * FColCount + C]);
+            Fresh[CellIndex(C, R, N)] = std::move(FCells[CellIndex(C, R, FColCount)]);
     FCells = std::move(Fresh);
     FColCount = N;
     if (FCol >= N) FCol = N - 1;
@@ -208,13 +215,13 @@ void TStringGrid::SetRowCount(int N) {
 
 const std::string& TStringGrid::Cells(int ACol, int ARow) const {
     if (ACol < 0 || ARow < 0 || ACol >= FColCount || ARow >= FRowCount) return EmptyText;
-    return FCells[static_cast<size_t>(ARow) * FColCount + ACol];
+    return FCells[CellIndex(ACol, ARow, FColCount)];
 }
 
 void TStringGrid::SetCell(int ACol, int ARow, const std::string& S) {
     if (ACol < 0 || ARow < 0 || ACol >= FColCount || ARow >= FRowCount)
         throw std::out_of_range("Grid index out of range");
-    FCells[static_cast<size_t>(ARow) * FColCount + ACol] = S;
+    FCells[CellIndex(ACol, ARow, FColCount)] = S;
     CellChanged(ACol, ARow);
 }
 

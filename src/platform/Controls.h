@@ -77,7 +77,6 @@ public:
     TColor Color = clBtnFace;
     TAlign Align = alNone;
     TCursor Cursor = TCursor::crDefault;
-    int TabOrder = -1;
     bool TabStop = false;
 
     int Left() const { return FLeft; }
@@ -92,9 +91,6 @@ public:
     void Show() { SetVisible(true); }
     void Hide() { SetVisible(false); }
     void FontChanged() { Changed(chFont); }
-
-    // Set by the face that shows this control.
-    void* FaceData = nullptr;
 
 protected:
     void Changed(int What);
@@ -122,7 +118,6 @@ class TStaticText : public TLabel {
 public:
     using TLabel::TLabel;
     enum TAlignment { taLeftJustify, taCenter } Alignment = taLeftJustify;
-    bool DockedBottom = false;
     TNotifyEvent OnClick;
     // A click, as the face raises it.
     void Click();
@@ -281,7 +276,6 @@ public:
     int FixedRows = 0;
     int FixedCols = 0;
     bool DefaultDrawing = true;
-    bool Editing = false;
     int ColWidths(int) const { return DefaultColWidth; }
     int RowHeights(int) const { return DefaultRowHeight; }
     // Rows shown in full: a row counts when it and the grid line above it fit; the line
@@ -330,7 +324,6 @@ public:
     std::string Caption;
     int ClientWidth = 0, ClientHeight = 0;
     bool ScreenCenter = false;
-    bool AutoScroll = true;
     TNotifyEvent OnActivate;
     // The window became the application's focused window, as the face raises it.
     void Activate();

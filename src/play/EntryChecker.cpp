@@ -3,14 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "model/CellText.h"
 #include "platform/Services.h"
 #include "ui/U_Zelkan2.h"
 
 namespace {
-
-int32_t CellValue(const std::string& Text) {
-    return (!Text.empty() && Text[0] >= '0' && Text[0] <= '9') ? Text[0] - '0' : 0;
-}
 
 // Sums and products wrap as 32-bit signed values do on the hardware, without undefined
 // behaviour.

@@ -1,3 +1,4 @@
+#include "model/CellText.h"
 #include "ui/U_Zelkan2.h"
 
 void TForm1::BoardGridKeyPress(TObject*, char& Key) {
@@ -8,11 +9,9 @@ void TForm1::BoardGridKeyPress(TObject*, char& Key) {
     ErrLbl.SetVisible(false);
     const int C = BoardGrid.Col(), R = BoardGrid.Row();
     const std::string& Old = BoardGrid.Cells(C, R);
-    const bool WasBlank = Old.empty() || Old[0] == ' ';
+    const bool WasBlank = CellIsBlank(Old);
     if (WasBlank && IsDigit) ++FilledCount;
     if (!WasBlank && IsBlank) --FilledCount;
-    std::string New(1, Key);
-    if (!Old.empty()) New.append(Old, 1, std::string::npos);
-    BoardGrid.SetCell(C, R, New);
+    BoardGrid.SetCell(C, R, WithCellValue(Old, Key));
     if (static_cast<int64_t>(FilledCount) >= static_cast<int64_t>(BoardSize) * BoardSize) CheckEntries(false);
 }

@@ -32,15 +32,10 @@
 
 #include "solver/SearchTools.h"
 #include "solver/SubtreeOracle.h"
+#include "solver/SolverText.h"
 #include "ui/U_Zelkan2.h"
 
 namespace {
-
-void AppendNumber(std::string& S, int64_t V) {
-    char Buffer[24];
-    const auto Result = std::to_chars(Buffer, Buffer + sizeof Buffer, V);
-    S.append(Buffer, Result.ptr);
-}
 
 // Rows are lines 0..15, columns lines 16..31.
 constexpr int ColumnLine = 16;

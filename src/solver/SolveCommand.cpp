@@ -1,22 +1,15 @@
 // "Solve it": blank the board, build and list the candidates, search, and play the
 // solution back through the value entry with its pauses.
-#include <charconv>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "model/CellText.h"
 #include "platform/Services.h"
+#include "solver/SolverText.h"
 #include "ui/U_Zelkan2.h"
 
 namespace {
-
-const char* const NotSolvedLine = "Not solved, check puzzle definition";
-
-void AppendNumber(std::string& S, int64_t V) {
-    char Buffer[24];
-    const auto Result = std::to_chars(Buffer, Buffer + sizeof Buffer, V);
-    S.append(Buffer, Result.ptr);
-}
 
 // The memo listing of every cage and its candidates.
 std::vector<std::string> CandidateListing(const std::vector<TCagerec>& Cages) {
@@ -67,10 +60,8 @@ void TForm1::SolveBtnClick(TObject*) {
     for (const TCagerec& Cage : Cages)
         for (const TCellrec& Cell : Cage.Cells) {
             const std::string& Old = BoardGrid.Cells(Cell.Col, Cell.Row);
-            if (!Old.empty() && Old[0] == ' ') continue;  // blank already: nothing to write
-            std::string New = " ";
-            if (!Old.empty()) New.append(Old, 1, std::string::npos);
-            BoardGrid.SetCell(Cell.Col, Cell.Row, New);
+            if (!Old.empty() && CellIsBlank(Old)) continue;  // blank already: nothing to write
+            BoardGrid.SetCell(Cell.Col, Cell.Row, WithCellValue(Old, ' '));
         }
     FilledCount = 0;
 

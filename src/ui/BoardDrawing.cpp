@@ -1,3 +1,4 @@
+#include "model/CellText.h"
 #include "U_Zelkan2.h"
 
 void TForm1::BoardGridDrawCell(TObject*, int ACol, int ARow, TRect Rect, TGridDrawState State) {
@@ -31,17 +32,16 @@ void TForm1::BoardGridDrawCell(TObject*, int ACol, int ARow, TRect Rect, TGridDr
     Canvas.Pen.Width = 2;
 
     const std::string Text = BoardGrid.Cells(ACol, ARow);
-    if (Text.size() > 5) {
+    if (CellHasLabel(Text)) {
         Canvas.Font.Size = 9;
-        Canvas.TextOut(Rect.Left + 2, Rect.Top + 2, Text.substr(6) + Text[5]);
+        Canvas.TextOut(Rect.Left + 2, Rect.Top + 2, CellLabelTarget(Text) + CellLabelOp(Text));
     }
-    if (!Text.empty() && Text[0] != ' ') {
+    if (!CellIsBlank(Text)) {
         Canvas.Font.Size = 14;
-        Canvas.TextOut(Rect.Left + TextOffsetX, Rect.Top + TextOffsetY, Text.substr(0, 1));
+        Canvas.TextOut(Rect.Left + TextOffsetX, Rect.Top + TextOffsetY, std::string(1, CellValueChar(Text)));
     }
-    auto Thick = [&](size_t Pos) { return Text.size() > Pos && Text[Pos] == '1'; };
-    if (Thick(1)) DrawCageEdge(Rect.Left, Rect.Top, Rect.Right, Rect.Top);
-    if (Thick(2)) DrawCageEdge(Rect.Right, Rect.Top, Rect.Right, Rect.Bottom);
-    if (Thick(3)) DrawCageEdge(Rect.Left, Rect.Bottom, Rect.Right, Rect.Bottom);
-    if (Thick(4)) DrawCageEdge(Rect.Left, Rect.Top, Rect.Left, Rect.Bottom);
+    if (CellEdgeIsBorder(Text, 0)) DrawCageEdge(Rect.Left, Rect.Top, Rect.Right, Rect.Top);
+    if (CellEdgeIsBorder(Text, 1)) DrawCageEdge(Rect.Right, Rect.Top, Rect.Right, Rect.Bottom);
+    if (CellEdgeIsBorder(Text, 2)) DrawCageEdge(Rect.Left, Rect.Bottom, Rect.Right, Rect.Bottom);
+    if (CellEdgeIsBorder(Text, 3)) DrawCageEdge(Rect.Left, Rect.Top, Rect.Left, Rect.Bottom);
 }

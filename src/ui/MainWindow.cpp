@@ -10,8 +10,6 @@
 #define ZELKAN_HELP_URL ""
 #endif
 
-TForm1* Form1 = nullptr;
-
 namespace {
 
 const char* const HelpLines[] = {
@@ -64,12 +62,10 @@ TForm1::TForm1()
     ClientHeight = 725;
     SetBounds(0, 0, ClientWidth, ClientHeight);
     ScreenCenter = true;
-    AutoScroll = false;
     Color = clBtnFace;
     SetFont(*this, 14);
 
     Place(StaticText1, "StaticText1", 0, 700, 1118, 25);
-    StaticText1.DockedBottom = true;
     StaticText1.Align = alBottom;
     StaticText1.Alignment = TStaticText::taCenter;
     StaticText1.Cursor = TCursor::crHandPoint;
@@ -102,7 +98,6 @@ TForm1::TForm1()
     BoardGrid.FixedCols = 0;
     BoardGrid.GridLineWidth = 1;
     BoardGrid.DefaultDrawing = false;
-    BoardGrid.Editing = false;
     BoardGrid.SetRowCount(4);
     BoardGrid.SetColCount(4);
     BoardGrid.TabStop = true;
@@ -137,7 +132,6 @@ TForm1::TForm1()
     OpenDialog1.FilterIndex = 1;
 
     TabList = {&BoardGrid, &Memo2, &LoadBtn, &CheckBtn, &SolveBtn, &Verbosebox};
-    for (size_t I = 0; I < TabList.size(); ++I) TabList[I]->TabOrder = static_cast<int>(I);
     AllControls = {&StaticText1, &Panel1, &BoardGrid, &Memo2, &LoadBtn, &CheckBtn,
                    &SolveBtn, &Label1, &Verbosebox, &ErrLbl};
 

@@ -6,25 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "model/Puzzle.h"
 #include "platform/Controls.h"
-
-// One cell of a cage.
-struct TCellrec {
-    int32_t Col = 0;  // zero-based
-    int32_t Row = 0;  // zero-based
-    std::string Edges = "1111";  // top, right, bottom, left: '1' cage border, '0' open
-    int32_t Value = 0;           // as last read back by the checker, 0 = blank
-    std::vector<uint8_t> Candidates;  // this cell's value in each candidate of its cage
-};
-
-struct TCagerec {
-    std::vector<TCellrec> Cells;  // in file order; Cells[0] carries the label
-    int32_t Target = 0;
-    char Op = ' ';
-};
-
-// The solver's scratch board, indexed [column][row]; 0 = empty.
-using TBoardArray = std::vector<std::vector<uint8_t>>;
 
 class TForm1 : public TForm {
 public:
@@ -106,13 +89,7 @@ private:
     // Hands the waiting trace lines to the memo; with Force false only once enough wait.
     void FlushTrace(bool Force);
 
-public:
-
-private:
     // The link strip's address (a build setting).
     std::string HelpUrl;
     bool Activated = false;
 };
-
-// The one main window of the program, set by whoever creates it (tests create their own).
-extern TForm1* Form1;

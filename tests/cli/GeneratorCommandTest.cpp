@@ -23,10 +23,7 @@ TCall Call(const Strings& Args) {
     std::istringstream In;
     std::ostringstream Out, Err;
     const int Status = zkcli::RunCli(Args, In, Out, Err);
-    Strings Lines;
-    std::istringstream S(Out.str());
-    for (std::string L; std::getline(S, L);) Lines.push_back(L);
-    return {Status, Lines, Err.str()};
+    return {Status, OutputLines(Out.str()), Err.str()};
 }
 
 TEST(GenerateCommand, WritesTheAskedPuzzlesWhichVerifyAsUniqueAtTheirLevel) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cli/ScriptRunner.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -23,14 +24,6 @@ std::vector<std::string> ScriptNames() {
         if (E.path().extension() == ".script") Names.push_back(E.path().stem().string());
     std::sort(Names.begin(), Names.end());
     return Names;
-}
-
-std::vector<std::string> Lines(const std::string& Text) {
-    std::vector<std::string> Out;
-    std::istringstream In(Text);
-    std::string L;
-    while (std::getline(In, L)) Out.push_back(L);
-    return Out;
 }
 
 std::string ReadAll(const fs::path& P) {
@@ -55,7 +48,7 @@ TEST_P(GoldenScripts, WriteTheRecordedTranscript) {
     const std::string Dir = GoldenDir.string() + "/";
     for (size_t At; (At = Got.find(Dir)) != std::string::npos;) Got.replace(At, Dir.size(), "@GOLDEN@/");
 
-    const std::vector<std::string> Want = Lines(Expected), Have = Lines(Got);
+    const std::vector<std::string> Want = OutputLines(Expected), Have = OutputLines(Got);
     for (size_t I = 0; I < std::max(Want.size(), Have.size()); ++I) {
         EXPECT_EQ(I < Have.size() ? Have[I] : "(no line)", I < Want.size() ? Want[I] : "(no line)")
             << "line " << I + 1;

@@ -20,19 +20,11 @@ struct TRun {
     Strings Lines;
 };
 
-Strings SplitLines(const std::string& S) {
-    Strings Out;
-    std::istringstream In(S);
-    std::string L;
-    while (std::getline(In, L)) Out.push_back(L);
-    return Out;
-}
-
 TRun RunText(const std::string& Script, const std::string& BaseDir = std::string()) {
     std::istringstream In(Script);
     std::ostringstream Out;
     const int Status = zkcli::RunScript(In, BaseDir, Out);
-    return {Status, SplitLines(Out.str())};
+    return {Status, OutputLines(Out.str())};
 }
 
 nlohmann::json State(const std::string& Line) {
@@ -109,7 +101,7 @@ TEST(ScriptActions, SelectOutsideTheGridKeepsTheCurrentCell) {
     const TRun R = RunText(Example + "select 2 1\nselect 4 0\nselect 0 -1\nselect 99999999999 0\nshow\n");
     ASSERT_EQ(R.Status, 0);
     ASSERT_EQ(R.Lines.size(), 4u);
-    for (int I = 0; I < 3; ++I) EXPECT_EQ(R.Lines[I], R"({"error":"Grid index out of range"})");
+    for (size_t I = 0; I < 3; ++I) EXPECT_EQ(R.Lines[I], R"({"error":"Grid index out of range"})");
     const auto S = State(R.Lines[3]);
     EXPECT_EQ(S["col"], 2);
     EXPECT_EQ(S["row"], 1);
@@ -151,7 +143,7 @@ TEST(ScriptActions, RelativePathsAreTakenFromTheScriptsFolder) {
     std::istringstream NoInput;
     std::ostringstream Out;
     ASSERT_EQ(zkcli::RunScriptFile(Script, NoInput, Out), 0);
-    const Strings Lines = SplitLines(Out.str());
+    const Strings Lines = OutputLines(Out.str());
     ASSERT_EQ(Lines.size(), 2u);
     EXPECT_EQ(Lines[0], R"({"message":"First data line must be the puzzle size 4 to 9, found 3"})");
     EXPECT_EQ(State(Lines[1])["label1"], "Current puzzle: case.txt");
@@ -212,7 +204,7 @@ TEST(ScriptReading, AScriptThatCannotBeReadIsAScriptError) {
     for (const std::string& Path : {D.Dir() + "missing.script", D.Path.string()}) {
         std::ostringstream Out;
         EXPECT_EQ(zkcli::RunScriptFile(Path, NoInput, Out), 2);
-        const Strings Lines = SplitLines(Out.str());
+        const Strings Lines = OutputLines(Out.str());
         ASSERT_EQ(Lines.size(), 1u);
         const auto J = nlohmann::json::parse(Lines[0]);
         ASSERT_TRUE(J.contains("scriptError"));
@@ -224,7 +216,7 @@ TEST(ScriptReading, StandardInputIsReadForADash) {
     std::istringstream In("select 1 1\nshow\n");
     std::ostringstream Out;
     ASSERT_EQ(zkcli::RunScriptFile("-", In, Out), 0);
-    const auto S = State(SplitLines(Out.str()).at(0));
+    const auto S = State(OutputLines(Out.str()).at(0));
     EXPECT_EQ(S["col"], 1);
     EXPECT_EQ(S["boardSize"], 0);
 }

@@ -12,14 +12,6 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-Strings SplitLines(const std::string& S) {
-    Strings Out;
-    std::istringstream In(S);
-    std::string L;
-    while (std::getline(In, L)) Out.push_back(L);
-    return Out;
-}
-
 struct TResult {
     int Status;
     Strings Out, Err;
@@ -28,13 +20,13 @@ struct TResult {
 TResult Solve(const Strings& Files, bool Trace = false, bool Stats = false) {
     std::ostringstream Out, Err;
     const int Status = zkcli::RunSolve({Files, Trace, Stats}, Out, Err);
-    return {Status, SplitLines(Out.str()), SplitLines(Err.str())};
+    return {Status, OutputLines(Out.str()), OutputLines(Err.str())};
 }
 
 TResult Verify(const Strings& Files, int64_t Limit = 2) {
     std::ostringstream Out, Err;
     const int Status = zkcli::RunVerify({Files, Limit}, Out, Err);
-    return {Status, SplitLines(Out.str()), SplitLines(Err.str())};
+    return {Status, OutputLines(Out.str()), OutputLines(Err.str())};
 }
 
 const std::string Example = FixturePath("example4.txt");

@@ -65,23 +65,24 @@ std::vector<TKey> Expected(int K, int N, int R) {
     std::vector<TKey> Keys;
     int64_t Total = 1;
     for (int i = 0; i < R; ++i) Total *= N;
-    std::vector<int64_t> T(R);
+    std::vector<int64_t> T(static_cast<size_t>(R));
+    auto At = [&T](int i) -> int64_t& { return T[static_cast<size_t>(i)]; };
     for (int64_t Index = 0; Index < Total; ++Index) {
         int64_t X = Index;
-        for (int i = R - 1; i >= 0; --i, X /= N) T[i] = X % N + 1;
+        for (int i = R - 1; i >= 0; --i, X /= N) At(i) = X % N + 1;
         bool Keep = true;
         switch (F.Rule) {
         case TRule::Increasing:
-            for (int i = 1; i < R && Keep; ++i) Keep = T[i - 1] < T[i];
+            for (int i = 1; i < R && Keep; ++i) Keep = At(i - 1) < At(i);
             break;
         case TRule::NonDecreasing:
-            for (int i = 1; i < R && Keep; ++i) Keep = T[i - 1] <= T[i];
+            for (int i = 1; i < R && Keep; ++i) Keep = At(i - 1) <= At(i);
             break;
         case TRule::Distinct: {
             unsigned Seen = 0;
             for (int i = 0; i < R && Keep; ++i) {
-                Keep = (Seen & (1u << T[i])) == 0;
-                Seen |= 1u << T[i];
+                Keep = (Seen & (1u << At(i))) == 0;
+                Seen |= 1u << At(i);
             }
             break;
         }

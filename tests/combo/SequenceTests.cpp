@@ -1,6 +1,8 @@
 // Stepping through the selections of every kind.
 #include <algorithm>
+#include <initializer_list>
 #include <numeric>
+#include <ostream>
 #include <set>
 #include <string>
 
@@ -19,9 +21,10 @@ struct TWorked {
     std::vector<int64_t> Ranks;
     int64_t FinalRank;
 };
+void PrintTo(const TWorked& W, std::ostream* Out) { *Out << "kind " << W.K << ", N " << W.N; }
 
 std::vector<int64_t> Up(int64_t Count) {
-    std::vector<int64_t> V(Count);
+    std::vector<int64_t> V(static_cast<size_t>(Count));
     std::iota(V.begin(), V.end(), 1);
     return V;
 }
@@ -223,8 +226,8 @@ TEST_F(ComboTest, ExhaustedStateStaysExhausted) {
 TEST_F(ComboTest, NextOrderedDistinctAfterAnotherKindIsBounded) {
     // Whatever such a step yields, it stays within the arrays and ends.
     for (int K = 0; K <= 12; ++K)
-        for (uint16_t N : {1, 3, 9, 600, 1000, 65535})
-            for (uint16_t R : {1, 2, 5, 601}) {
+        for (uint16_t N : std::initializer_list<uint16_t>{1, 3, 9, 600, 1000, 65535})
+            for (uint16_t R : std::initializer_list<uint16_t>{1, 2, 5, 601}) {
                 try {
                     Set.Prepare(R, N, Kind(K));
                 } catch (const EComboOverflow&) {

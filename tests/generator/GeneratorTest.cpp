@@ -50,7 +50,7 @@ bool WholeLine(const TCagerec& Cage, int32_t N) {
 }
 
 // What the cage's operator makes of the solution's values in its cells.
-int64_t TargetFrom(const TCagerec& Cage, const TSolution& Solution) {
+int64_t TargetFrom(const TCagerec& Cage, const TBoardArray& Solution) {
     std::vector<int64_t> V;
     for (const TCellrec& Cell : Cage.Cells) V.push_back(Solution[static_cast<size_t>(Cell.Col)][static_cast<size_t>(Cell.Row)]);
     int64_t Sum = 0, Product = 1;
@@ -69,6 +69,7 @@ struct TSizeLevel {
     int32_t Size;
     int32_t Level;
 };
+void PrintTo(const TSizeLevel& C, std::ostream* Out) { *Out << C.Size << "x" << C.Size << " level " << C.Level; }
 
 std::vector<TSizeLevel> AllSizesAndLevels() {
     std::vector<TSizeLevel> Out;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@ struct TGradedCase {
     std::string Text;
     int32_t Level;
 };
+void PrintTo(const TGradedCase& C, std::ostream* Out) { *Out << C.Name; }
 
 // Small boards, each stuck at the level below its own at one point.
 const TGradedCase GradedCases[] = {
@@ -74,6 +76,17 @@ INSTANTIATE_TEST_SUITE_P(Table, GraderLevels, ::testing::ValuesIn(GradedCases),
                                  if (C == ' ') C = '_';
                              return Name;
                          });
+
+// Row 1 is two 3+ cages: every cell keeps 1 and 2 and no cell runs out of values, but the
+// row has no place left for 3 or 4. The fillings alone must see the contradiction.
+TEST(HumanSolver, ALineWithNoPlaceForAValueIsAContradiction) {
+    std::vector<TCagerec> Cages = {MakeCage({{0, 0}, {1, 0}}, '+', 3), MakeCage({{2, 0}, {3, 0}}, '+', 3)};
+    for (int R = 1; R < 4; ++R) Cages.push_back(MakeCage({{0, R}, {1, R}, {2, R}, {3, R}}, '+', 10));
+    const zkgen::TPuzzleShape Shape = zkgen::BuildShape(4, Cages);
+    zkgen::THumanSolver Solver(Shape);
+    EXPECT_EQ(Solver.Solve(1), 0);
+    for (zkgen::TDomain D : Solver.Domains()) EXPECT_GE(zkgen::PopCount(D), 2);
+}
 
 TEST(Grader, NoRatingWithoutExactlyOneSolution) {
     TWindowFixture W;

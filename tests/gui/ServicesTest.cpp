@@ -5,13 +5,9 @@
 #include <stdexcept>
 
 #include "GuiSupport.h"
+#include "support/SampleCases.h"
 
 namespace {
-
-const char* const FiveByFive =
-    "5\n(1,1),(2,1),(3,1),(4,1),(5,1)\n15 +\n(1,2),(2,2),(3,2),(4,2),(5,2)\n15 +\n"
-    "(1,3),(2,3),(3,3),(4,3),(5,3)\n15 +\n(1,4),(2,4),(3,4),(4,4),(5,4)\n15 +\n"
-    "(1,5),(2,5),(3,5),(4,5),(5,5)\n15 +\n";
 
 std::vector<std::string> CellTexts(const TStringGrid& G) {
     std::vector<std::string> Out;
@@ -24,7 +20,7 @@ std::vector<std::string> CellTexts(const TStringGrid& G) {
 
 TEST_F(TGuiTest, LoadCaseOpensTheDialogAndLoadsTheChosenFile) {
     Start();
-    const std::string Path = Home.Write("five.txt", FiveByFive);
+    const std::string Path = Home.Write("five.txt", FiveRowsCase);
     OpenAnswers.push_back(Path);
     QTest::mouseClick(W(Form->LoadBtn), Qt::LeftButton);
     Settle();

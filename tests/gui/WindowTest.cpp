@@ -26,8 +26,8 @@ TEST_F(TGuiTest, WindowHasItsCaptionSizeAndPlace) {
     EXPECT_EQ(Win->windowTitle(), "Zelkan Puzzle Version 2.1");
     EXPECT_EQ(Win->size(), QSize(1118, 725));
     EXPECT_EQ(Win->palette().color(QPalette::Window), QColor(240, 240, 240));
-    const QRect Screen = Win->screen()->availableGeometry();
-    const QPoint Off = Win->frameGeometry().center() - Screen.center();
+    const QRect Desktop = Win->screen()->availableGeometry();
+    const QPoint Off = Win->frameGeometry().center() - Desktop.center();
     EXPECT_LE(std::abs(Off.x()), 2);
     EXPECT_LE(std::abs(Off.y()), 2);
 }

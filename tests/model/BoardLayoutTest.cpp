@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,7 @@ TEST(BoardReset, FitsTheGridToItsCellsAndResetsPlay) {
         EXPECT_EQ(W.F().BoardGrid.VisibleRowCount(), N);
         EXPECT_EQ(W.F().FilledCount, 0);
         EXPECT_TRUE(W.F().UserPlaying);
-        for (int R = 0; R < N; ++R) EXPECT_EQ(W.Row(R), Strings(N, " "));
+        for (int R = 0; R < N; ++R) EXPECT_EQ(W.Row(R), Strings(static_cast<size_t>(N), " "));
     }
     TWindowFixture W;
     W.F().InitBoard(4);
@@ -85,6 +86,7 @@ struct LayoutCase {
     // Expected texts, each at (column, row).
     std::vector<std::tuple<int, int, std::string>> Texts;
 };
+void PrintTo(const LayoutCase& C, std::ostream* Out) { *Out << C.Name; }
 
 class CageShapes : public ::testing::TestWithParam<LayoutCase> {};
 
@@ -96,11 +98,11 @@ TEST_P(CageShapes, OpenExactlyTheSharedEdges) {
     std::vector<std::vector<bool>> Covered(4, std::vector<bool>(4));
     for (const auto& [Col, Row, Text] : C.Texts) {
         EXPECT_EQ(W.F().BoardGrid.Cells(Col, Row), Text) << Col << "," << Row;
-        Covered[Col][Row] = true;
+        Covered[static_cast<size_t>(Col)][static_cast<size_t>(Row)] = true;
     }
     for (int Col = 0; Col < 4; ++Col)
         for (int Row = 0; Row < 4; ++Row)
-            if (!Covered[Col][Row]) {
+            if (!Covered[static_cast<size_t>(Col)][static_cast<size_t>(Row)]) {
                 EXPECT_EQ(W.F().BoardGrid.Cells(Col, Row), " ");
             }
     // The cells keep the same flags as their texts.

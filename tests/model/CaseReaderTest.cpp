@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,7 @@ struct LoadCase {
     int CageCount;
     bool LaidOut;  // cell (0,0) carries flags
 };
+void PrintTo(const LoadCase& C, std::ostream* Out) { *Out << C.Name; }
 
 class LoadEndings : public ::testing::TestWithParam<LoadCase> {};
 

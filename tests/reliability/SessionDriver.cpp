@@ -40,21 +40,21 @@ bool IsSolverMessage(const std::string& T) {
 // Board cells that no cage names, or 0 when every cell belongs to some cage.
 int UncoveredCells(const TForm1& F) {
     const int N = F.BoardSize;
-    std::vector<bool> Covered(static_cast<size_t>(N) * N, false);
+    std::vector<bool> Covered(static_cast<size_t>(N * N), false);
     for (const TCagerec& Cage : F.Cages)
         for (const TCellrec& Cell : Cage.Cells)
             if (Cell.Col >= 0 && Cell.Col < N && Cell.Row >= 0 && Cell.Row < N)
-                Covered[static_cast<size_t>(Cell.Row) * N + Cell.Col] = true;
+                Covered[static_cast<size_t>(Cell.Row * N + Cell.Col)] = true;
     return static_cast<int>(std::count(Covered.begin(), Covered.end(), false));
 }
 
 bool CoveredExactlyOnce(const TForm1& F) {
     const int N = F.BoardSize;
-    std::vector<int> Times(static_cast<size_t>(N) * N, 0);
+    std::vector<int> Times(static_cast<size_t>(N * N), 0);
     for (const TCagerec& Cage : F.Cages)
         for (const TCellrec& Cell : Cage.Cells) {
             if (Cell.Col < 0 || Cell.Col >= N || Cell.Row < 0 || Cell.Row >= N) return false;
-            ++Times[static_cast<size_t>(Cell.Row) * N + Cell.Col];
+            ++Times[static_cast<size_t>(Cell.Row * N + Cell.Col)];
         }
     return std::all_of(Times.begin(), Times.end(), [](int T) { return T == 1; });
 }
@@ -285,16 +285,16 @@ std::string TSessionDriver::CheckAfter(char Kind, const TSnapshot& Before, size_
             const int Lines = F.Memo2.Lines.Count();
             if (Lines == 0) return "a solve left an empty memo";
             const std::string& Last = F.Memo2.Lines[Lines - 1];
-            const bool Solved = Last == "Solved";
-            if (!Solved && Last != "Not solved, check puzzle definition") return "a solve ended the memo with: " + Last;
+            const bool SolvedNow = Last == "Solved";
+            if (!SolvedNow && Last != "Not solved, check puzzle definition") return "a solve ended the memo with: " + Last;
             if (!F.Verbosebox.Checked() && Lines != Before.MemoLines + 1)
                 return "an untraced solve added " + std::to_string(Lines - Before.MemoLines) + " lines";
             for (const TCagerec& Cage : F.Cages)
                 for (const TCellrec& Cell : Cage.Cells) {
                     const char V = F.BoardGrid.Cells(Cell.Col, Cell.Row)[0];
-                    if (Solved ? V == ' ' : V != ' ') return Solved ? "a solved cage cell is blank" : "a failed solve left a value";
+                    if (SolvedNow ? V == ' ' : V != ' ') return SolvedNow ? "a solved cage cell is blank" : "a failed solve left a value";
                 }
-            if (Solved && CoveredExactlyOnce(F) && F.ErrLbl.Visible()) return "a solution was marked as wrong";
+            if (SolvedNow && CoveredExactlyOnce(F) && F.ErrLbl.Visible()) return "a solution was marked as wrong";
         }
     }
     return std::string();

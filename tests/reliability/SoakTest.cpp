@@ -5,104 +5,59 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
-#include <numeric>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "PuzzleMaker.h"
 #include "SessionDriver.h"
 #include "support/TestSupport.h"
 
 namespace {
 
-using TRng = std::mt19937;
+using TRng = std::mt19937_64;
 
 int Pick(TRng& Rng, int Lo, int Hi) { return std::uniform_int_distribution<int>(Lo, Hi)(Rng); }
+size_t Ix(int V) { return static_cast<size_t>(V); }
 
-struct TCage {
-    std::vector<std::pair<int, int>> Cells;  // zero-based (col,row)
-    std::string Target;
-};
-
-// A solvable case: a shuffled Latin square cut into cages of one to four cells whose
-// targets are read off the square.
+// A solvable case: a random Latin square cut into cages of one to four cells whose targets
+// are read off the square, with the multiplication sign in either spelling.
 std::vector<std::string> SolvableCaseLines(TRng& Rng, int N) {
-    std::vector<int> Rows(N), Cols(N), Symbols(N);
-    std::iota(Rows.begin(), Rows.end(), 0);
-    std::iota(Cols.begin(), Cols.end(), 0);
-    std::iota(Symbols.begin(), Symbols.end(), 1);
-    std::shuffle(Rows.begin(), Rows.end(), Rng);
-    std::shuffle(Cols.begin(), Cols.end(), Rng);
-    std::shuffle(Symbols.begin(), Symbols.end(), Rng);
-    auto Value = [&](int C, int R) { return Symbols[(Rows[R] + Cols[C]) % N]; };
-
-    std::vector<int> Owner(N * N, -1);
-    std::vector<int> Order(N * N);
-    std::iota(Order.begin(), Order.end(), 0);
-    std::shuffle(Order.begin(), Order.end(), Rng);
-    std::vector<TCage> Cages;
-    for (int Start : Order) {
-        if (Owner[Start] >= 0) continue;
-        TCage Cage;
-        Cage.Cells.emplace_back(Start % N, Start / N);
-        Owner[Start] = static_cast<int>(Cages.size());
-        const int Size = std::vector<int>{1, 2, 2, 2, 3, 3, 4}[Pick(Rng, 0, 6)];
-        while (static_cast<int>(Cage.Cells.size()) < Size) {
-            std::vector<int> Free;
-            for (auto [C, R] : Cage.Cells)
-                for (auto [DC, DR] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
-                    const int NC = C + DC, NR = R + DR;
-                    if (NC >= 0 && NC < N && NR >= 0 && NR < N && Owner[NR * N + NC] < 0) Free.push_back(NR * N + NC);
-                }
-            if (Free.empty()) break;
-            const int Cell = Free[Pick(Rng, 0, static_cast<int>(Free.size()) - 1)];
-            Owner[Cell] = static_cast<int>(Cages.size());
-            Cage.Cells.emplace_back(Cell % N, Cell / N);
-        }
-        std::vector<int> V;
-        for (auto [C, R] : Cage.Cells) V.push_back(Value(C, R));
-        if (V.size() == 1) {
-            Cage.Target = std::to_string(V[0]) + (Pick(Rng, 0, 3) ? " =" : " +");
-        } else if (V.size() == 2 && Pick(Rng, 0, 1)) {
-            const int Big = std::max(V[0], V[1]), Small = std::min(V[0], V[1]);
-            Cage.Target = Big % Small == 0 && Pick(Rng, 0, 1) ? std::to_string(Big / Small) + " /"
-                                                              : std::to_string(Big - Small) + " -";
-        } else if (Pick(Rng, 0, 1)) {
-            Cage.Target = std::to_string(std::accumulate(V.begin(), V.end(), 0)) + " +";
-        } else {
-            Cage.Target = std::to_string(std::accumulate(V.begin(), V.end(), 1, std::multiplies<int>())) +
-                          (Pick(Rng, 0, 1) ? " x" : " X");
-        }
-        Cages.push_back(Cage);
-    }
+    TPuzzleShape Shape;
+    Shape.N = N;
+    Shape.MinCage = 1;
+    Shape.MaxCage = 4;
+    Shape.SizeWeights = {1, 3, 2, 1};
+    const TPuzzle Puzzle = MakePuzzle(Shape, Rng);
     std::vector<std::string> Lines{std::to_string(N)};
-    for (const TCage& Cage : Cages) {
+    for (const TCagerec& Cage : Puzzle.Cages) {
         std::string L;
-        for (auto [C, R] : Cage.Cells) L += (L.empty() ? "(" : ",(") + std::to_string(C + 1) + "," + std::to_string(R + 1) + ")";
+        for (const TCellrec& Cell : Cage.Cells)
+            L += (L.empty() ? "(" : ",(") + std::to_string(Cell.Col + 1) + "," + std::to_string(Cell.Row + 1) + ")";
         Lines.push_back(L);
-        Lines.push_back(Cage.Target);
+        const char Op = Cage.Op == 'x' && Pick(Rng, 0, 1) ? 'X' : Cage.Op;
+        Lines.push_back(std::to_string(Cage.Target) + " " + Op);
     }
     return Lines;
 }
 
 // The case, spoilt a few times over, or left whole.
 std::string RandomCaseText(TRng& Rng) {
-    std::vector<std::string> Lines = SolvableCaseLines(Rng, std::vector<int>{4, 4, 4, 5, 5, 6}[Pick(Rng, 0, 5)]);
+    std::vector<std::string> Lines = SolvableCaseLines(Rng, std::vector<int>{4, 4, 4, 5, 5, 6}[Ix(Pick(Rng, 0, 5))]);
     const int Spoils = std::max(0, Pick(Rng, -3, 4));
     for (int S = 0; S < Spoils && !Lines.empty(); ++S) {
         const int At = Pick(Rng, 0, static_cast<int>(Lines.size()) - 1);
-        std::string& L = Lines[At];
+        std::string& L = Lines[Ix(At)];
         switch (Pick(Rng, 0, 13)) {
             case 0: Lines.erase(Lines.begin() + At); break;
             case 1: Lines.insert(Lines.begin() + At, "{ a comment"); break;
-            case 2: Lines.insert(Lines.begin() + At, std::string(Pick(Rng, 0, 2), ' ')); break;
-            case 3: L = std::vector<std::string>{"3", "10", " 5", "5 ", "x", "-4", "2147483648"}[Pick(Rng, 0, 6)]; break;
-            case 4: if (!L.empty()) L[Pick(Rng, 0, static_cast<int>(L.size()) - 1)] = static_cast<char>(Pick(Rng, 0, 255)); break;
+            case 2: Lines.insert(Lines.begin() + At, std::string(Ix(Pick(Rng, 0, 2)), ' ')); break;
+            case 3: L = std::vector<std::string>{"3", "10", " 5", "5 ", "x", "-4", "2147483648"}[Ix(Pick(Rng, 0, 6))]; break;
+            case 4: if (!L.empty()) L[Ix(Pick(Rng, 0, static_cast<int>(L.size()) - 1))] = static_cast<char>(Pick(Rng, 0, 255)); break;
             case 5: L += ",(" + std::to_string(Pick(Rng, 0, 9)) + "," + std::to_string(Pick(Rng, 0, 9)) + ")"; break;
-            case 6: if (L.size() > 1) L.erase(Pick(Rng, 0, static_cast<int>(L.size()) - 1), 1); break;
-            case 7: L = std::to_string(Pick(Rng, -2, 400)) + " " + std::string(1, "+-x/=X*?"[Pick(Rng, 0, 7)]); break;
-            case 8: L = std::string(Pick(Rng, 0, 3), ' ') + L + std::string(Pick(Rng, 0, 3), ' '); break;
+            case 6: if (L.size() > 1) L.erase(Ix(Pick(Rng, 0, static_cast<int>(L.size()) - 1)), 1); break;
+            case 7: L = std::to_string(Pick(Rng, -2, 400)) + " " + std::string(1, "+-x/=X*?"[Ix(Pick(Rng, 0, 7))]); break;
+            case 8: L = std::string(Ix(Pick(Rng, 0, 3)), ' ') + L + std::string(Ix(Pick(Rng, 0, 3)), ' '); break;
             case 9: {
                 // "),(" written ")(", and blanks anywhere.
                 std::string Out;
@@ -114,16 +69,16 @@ std::string RandomCaseText(TRng& Rng) {
                 L = Out;
                 break;
             }
-            case 10: std::swap(L, Lines[Pick(Rng, 0, static_cast<int>(Lines.size()) - 1)]); break;
+            case 10: std::swap(L, Lines[Ix(Pick(Rng, 0, static_cast<int>(Lines.size()) - 1))]); break;
             case 11: Lines.insert(Lines.begin() + At, L); break;
-            case 12: Lines.resize(At + 1); break;
+            case 12: Lines.resize(Ix(At + 1)); break;
             default: L = "2147483647 +"; break;
         }
     }
-    const std::string End = std::vector<std::string>{"\n", "\n", "\r\n", "\r"}[Pick(Rng, 0, 3)];
+    const std::string End = std::vector<std::string>{"\n", "\n", "\r\n", "\r"}[Ix(Pick(Rng, 0, 3))];
     std::string Text;
     for (const std::string& L : Lines) Text += L + (Pick(Rng, 0, 30) ? End : std::string("\n\r"));
-    if (Pick(Rng, 0, 4) == 0 && !Text.empty()) Text.resize(Pick(Rng, 0, static_cast<int>(Text.size())));
+    if (Pick(Rng, 0, 4) == 0 && !Text.empty()) Text.resize(Ix(Pick(Rng, 0, static_cast<int>(Text.size()))));
     return Text;
 }
 

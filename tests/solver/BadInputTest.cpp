@@ -54,7 +54,7 @@ TEST_P(BadInput, EndsLikeThePlainAlgorithm) {
     for (const TCagerec& Cage : F.Cages)
         for (const TCellrec& Cell : Cage.Cells) {
             const char Shown = F.BoardGrid.Cells(Cell.Col, Cell.Row)[0];
-            EXPECT_EQ(Shown, R.Solved ? static_cast<char>('0' + Board[Cell.Col][Cell.Row]) : ' ');
+            EXPECT_EQ(Shown, R.Solved ? static_cast<char>('0' + BoardAt(Board, Cell.Col, Cell.Row)) : ' ');
         }
     EXPECT_TRUE(F.UserPlaying);
 }

@@ -35,7 +35,7 @@ TEST_P(CaseFiles, OneSolutionPlayedAndCongratulated) {
     EXPECT_EQ(F.Memo2.Lines.Items_().back(), "Solved");
     for (int C = 0; C < F.BoardSize; ++C)
         for (int R = 0; R < F.BoardSize; ++R)
-            EXPECT_EQ(F.BoardGrid.Cells(C, R)[0], static_cast<char>('0' + First[C][R])) << C << "," << R;
+            EXPECT_EQ(F.BoardGrid.Cells(C, R)[0], static_cast<char>('0' + BoardAt(First, C, R))) << C << "," << R;
     W.Face.Clear();
     F.CheckBtn.Click();
     EXPECT_EQ(W.Messages(), std::vector<std::string>{"You did it!  Congratulations!"});

@@ -29,10 +29,10 @@ int MeasureSteps(const std::string& Path, int64_t Budget) {
     F.LoadCaseFile(Path);
     if (F.BoardSize < 4) return 2;
     for (TCagerec& Cage : F.Cages) F.BuildCandidates(Cage);
-    TBoardArray Board(F.BoardSize, std::vector<uint8_t>(F.BoardSize, 0));
+    TBoardArray Board = EmptyBoard(F.BoardSize);
     int64_t Steps = 0;
     SearchWithoutPruning(F, Board, &Steps, Budget);
-    TBoardArray Fast(F.BoardSize, std::vector<uint8_t>(F.BoardSize, 0));
+    TBoardArray Fast = EmptyBoard(F.BoardSize);
     F.SearchCages(Fast, 0, 0);
     std::cout << Path << ": plain steps " << Steps << (Steps == Budget ? " (budget reached)" : "")
               << ", window's search steps " << F.LastSearchSteps << ", solutions " << CountSearchSolutions(F, 2)
@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
         for (TCagerec& Cage : F.Cages) F.BuildCandidates(Cage);
         if (CountSearchSolutions(F, 2) != 1) continue;
         ++Unique;
-        TBoardArray Board(N, std::vector<uint8_t>(N, 0));
+        TBoardArray Board = EmptyBoard(N);
         int64_t Steps = 0;
         SearchWithoutPruning(F, Board, &Steps, Budget);
         std::cerr << "try " << T << ": unique, " << Steps << " plain steps\n";

@@ -32,8 +32,6 @@ inline std::vector<std::vector<uint8_t>> CellLists(const TCagerec& Cage) {
     return Out;
 }
 
-inline TBoardArray EmptyBoard(int N) { return TBoardArray(N, std::vector<uint8_t>(N, 0)); }
-
 // Rows of a board, top first, as digit strings.
 inline std::vector<std::string> BoardRows(const TBoardArray& B) {
     std::vector<std::string> Out;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,6 +18,14 @@
 #endif
 
 inline std::string FixturePath(const std::string& Name) { return std::string(ZELKAN_FIXTURES) + "/" + Name; }
+
+// A program's output split at its line feeds, as a reader of its lines sees it.
+inline std::vector<std::string> OutputLines(const std::string& Text) {
+    std::vector<std::string> Lines;
+    std::istringstream In(Text);
+    for (std::string Line; std::getline(In, Line);) Lines.push_back(Line);
+    return Lines;
+}
 
 // A cage from zero-based (column, row) cells.
 inline TCagerec MakeCage(const std::vector<std::pair<int, int>>& Cells, char Op, int32_t Target) {

@@ -14,6 +14,7 @@
 #include <ostream>
 
 #include "generator/Grader.h"
+#include "model/CellText.h"
 #include "platform/qt/GridPainting.h"
 #include "ui/U_Zelkan2.h"
 
@@ -45,9 +46,8 @@ public:
         if (WithSolution)
             for (int R = 0; R < Puzzle.Size; ++R)
                 for (int C = 0; C < Puzzle.Size; ++C) {
-                    const std::string Text = Form.BoardGrid.Cells(C, R);
                     const char Digit = static_cast<char>('0' + Puzzle.Solution[static_cast<size_t>(C)][static_cast<size_t>(R)]);
-                    Form.BoardGrid.SetCell(C, R, std::string(1, Digit) + (Text.empty() ? "" : Text.substr(1)));
+                    Form.BoardGrid.SetCell(C, R, WithCellValue(Form.BoardGrid.Cells(C, R), Digit));
                 }
     }
 
