@@ -17,9 +17,9 @@
 //   down to one candidate counts as placed, and when all cells are in cages every line
 //   must still be able to get every value. In literal mode a failed branch leaves its
 //   mark (wiped cells), so a branch is only left out where it could wipe nothing.
-// - Untraced, a search from the first cage that has not ended after a few hundred steps
-//   is handed to the subtree oracle where it applies (every cell in exactly one cage): it
-//   proves that there is no solution, or settles the plain order's first one cage by cage.
+// - Untraced, a search from the first cage takes turns with the subtree oracle where it
+//   applies (every cell in exactly one cage): the oracle proves that there is no
+//   solution, or settles the plain order's first one cage by cage (SubtreeOracle.h).
 // - Trace lines are collected and handed to the memo in bulk.
 #include <algorithm>
 #include <bit>
@@ -985,9 +985,6 @@ int64_t TCageSearch::CountAll(int64_t ALimit, TBoardArray* AFirstFound) {
 
 namespace {
 
-// Well under a millisecond of search on a 9 x 9, about what asking the oracle costs.
-constexpr int64_t StepsBeforeOracle = 250;
-
 bool BoardEmpty(const TBoardArray& Board) {
     for (const std::vector<uint8_t>& Column : Board)
         for (uint8_t V : Column)
@@ -1016,30 +1013,24 @@ bool TForm1::SearchCages(TBoardArray& Board, int32_t C, int32_t K) {
             }
         }
     } Flush{*this};
-    TCageSearch Search(*this, Board, C, Tracing, !Tracing);
-    // Most searches end within a few hundred steps; one that goes on is handed to the
-    // oracle, which proves there is no solution, or settles the first one cage by cage.
-    // (The steps made so far are dropped with the board they left; they found nothing.)
-    const bool Asks = !Tracing && C == 0 && K == 0 && BoardEmpty(Board) && TSubtreeOracle::Applies(*this);
-    if (Asks) Search.Budget = StepsBeforeOracle;
-    bool Result = false;
-    try {
-        Result = Search.Run(C, K);
-    } catch (const TCageSearch::TOutOfBudget&) {
-        for (std::vector<uint8_t>& Column : Board) std::fill(Column.begin(), Column.end(), 0);
-        int64_t Steps = Search.Steps;
-        if (const std::unique_ptr<TSubtreeOracle> Oracle = TSubtreeOracle::For(*this)) {
-            std::vector<int32_t> Chosen;
-            Result = Oracle->FirstSolution(Chosen, Steps);
-            if (Result) Oracle->Place(Chosen, Board);
-        } else {
-            TCageSearch Again(*this, Board, C, false, true);
-            Result = Again.Run(C, K);
-            Steps += Again.Steps;
-        }
+    if (!Tracing && C == 0 && K == 0 && BoardEmpty(Board)) {
+        int64_t Steps = 0;
+        const bool Result = SearchTakingTurns(*this, Board, Steps, [&](int64_t Budget, int64_t& Made) {
+            TCageSearch Search(*this, Board, C, false, true);
+            Search.Budget = Budget;
+            TAnswer Answer = TAnswer::Unknown;
+            try {
+                Answer = Search.Run(C, K) ? TAnswer::Yes : TAnswer::No;
+            } catch (const TCageSearch::TOutOfBudget&) {
+            }
+            Made += Search.Steps;
+            return Answer;
+        });
         LastSearchSteps = Steps;
         return Result;
     }
+    TCageSearch Search(*this, Board, C, Tracing, !Tracing);
+    const bool Result = Search.Run(C, K);
     LastSearchSteps = Search.Steps;
     return Result;
 }

@@ -76,18 +76,19 @@ int32_t TSubtreeOracle::IndexOf(int32_t C, const std::vector<int>& Values) const
     return -1;  // not reached: the counter keeps to the listed fillings
 }
 
-int64_t TSubtreeOracle::Count(int64_t Limit, int32_t From, std::vector<int32_t>& Witness) {
+int64_t TSubtreeOracle::Count(int64_t Limit, int32_t From, std::vector<int32_t>& Witness, int64_t Nodes) {
     std::vector<std::vector<int>> Kept;
-    const int64_t Found = CountShape(Shape, Limit, 1, &Kept);
+    const int64_t Found = CountShape(Shape, Limit, 1, &Kept, Nodes);
     if (Found > 0 && !Kept.empty()) {
         Witness.resize(Shape.Cages.size());
-        for (int32_t C = From; C < static_cast<int32_t>(Shape.Cages.size()); ++C) Witness[static_cast<size_t>(C)] = IndexOf(C, Kept.front());
+        for (int32_t C = From; C < static_cast<int32_t>(Shape.Cages.size()); ++C)
+            Witness[static_cast<size_t>(C)] = IndexOf(C, Kept.front());
     }
     return Found;
 }
 
-bool TSubtreeOracle::Holds(int32_t C, const std::vector<int32_t>& Chosen, int32_t Lo, int32_t Hi,
-                           std::vector<int32_t>& Witness) {
+TAnswer TSubtreeOracle::Holds(int32_t C, const std::vector<int32_t>& Chosen, int32_t Lo, int32_t Hi,
+                              std::vector<int32_t>& Witness, int64_t Nodes) {
     const int32_t Cages = static_cast<int32_t>(Shape.Cages.size());
     std::fill(Shape.Start.begin(), Shape.Start.end(), FullDomain(N));
     for (int32_t D = 0; D < C && D < Cages; ++D) {
@@ -101,27 +102,30 @@ bool TSubtreeOracle::Holds(int32_t C, const std::vector<int32_t>& Chosen, int32_
         Limited = &Shape.Cages[static_cast<size_t>(C)];
         Lo = std::max(Lo, 0);
         Hi = std::min(Hi, Limited->FillingCount);
-        if (Lo >= Hi) return false;
+        if (Lo >= Hi) return TAnswer::No;
         Limited->Allowed.assign(static_cast<size_t>(Limited->Words), 0);
         for (int32_t K = Lo; K < Hi; ++K) Limited->Allowed[static_cast<size_t>(K / 64)] |= uint64_t{1} << (K % 64);
     }
     std::vector<int32_t> Found = Chosen;
-    const bool Any = Count(1, C, Found) > 0;
+    const int64_t Solutions = Count(1, C, Found, Nodes);
     if (Limited) Limited->Allowed.clear();
-    if (Any) Witness = std::move(Found);
-    return Any;
+    if (Solutions < 0) return TAnswer::Unknown;
+    if (Solutions == 0) return TAnswer::No;
+    Witness = std::move(Found);
+    return TAnswer::Yes;
 }
 
-bool TSubtreeOracle::FirstSolution(std::vector<int32_t>& Chosen, int64_t& Steps) {
+TAnswer TSubtreeOracle::FirstSolution(std::vector<int32_t>& Chosen, int64_t& Steps, int64_t Nodes) {
     const int32_t Cages = static_cast<int32_t>(Shape.Cages.size());
     std::fill(Shape.Start.begin(), Shape.Start.end(), FullDomain(N));
     std::vector<int32_t> Witness;
     // Proving that a puzzle has one solution costs about as much as finding the first of
     // several, and one solution is the first in any order.
-    const int64_t Solutions = Count(2, 0, Witness);
+    const int64_t Solutions = Count(2, 0, Witness, Nodes);
+    if (Solutions < 0) return TAnswer::Unknown;
     if (Solutions == 0) {
         ++Steps;
-        return false;
+        return TAnswer::No;
     }
     if (Solutions > 1) {
         // Values per row and per column of the cages settled.
@@ -145,7 +149,10 @@ bool TSubtreeOracle::FirstSolution(std::vector<int32_t>& Chosen, int64_t& Steps)
             for (int32_t Lo = 0;;) {
                 const int32_t Hi = Witness[static_cast<size_t>(C)];
                 while (Lo < Hi && !Fits(Lo)) ++Lo;
-                if (Lo >= Hi || !Holds(C, Witness, Lo, Hi, Witness)) break;
+                if (Lo >= Hi) break;
+                const TAnswer Earlier = Holds(C, Witness, Lo, Hi, Witness, Nodes);
+                if (Earlier == TAnswer::Unknown) return TAnswer::Unknown;
+                if (Earlier == TAnswer::No) break;
             }
             const size_t K = static_cast<size_t>(Witness[static_cast<size_t>(C)]);
             for (const TCellrec& Cell : Cage.Cells) {
@@ -157,7 +164,7 @@ bool TSubtreeOracle::FirstSolution(std::vector<int32_t>& Chosen, int64_t& Steps)
     }
     Steps += Cages;
     Chosen = std::move(Witness);
-    return true;
+    return TAnswer::Yes;
 }
 
 void TSubtreeOracle::Place(const std::vector<int32_t>& Chosen, TBoardArray& Board) const {
@@ -165,4 +172,39 @@ void TSubtreeOracle::Place(const std::vector<int32_t>& Chosen, TBoardArray& Boar
         for (const TCellrec& Cell : Form.Cages[C].Cells)
             Board[static_cast<size_t>(Cell.Col)][static_cast<size_t>(Cell.Row)] =
                 Cell.Candidates[static_cast<size_t>(Chosen[C])];
+}
+
+namespace {
+
+// The turns' budgets. The first turn of the search is well under a millisecond on a 9 x 9,
+// about what a count costs on most puzzles; the first of the oracle holds the count of
+// every one of the 500 extreme generated 9 x 9 puzzles (at most some 3,500 nodes). After
+// that, a turn of either costs some 100 ms and each next one eight times as much.
+constexpr int64_t FirstSearchSteps = 250, SecondSearchSteps = 100'000, FirstOracleNodes = 8'000;
+constexpr int64_t TurnGrowth = 8;
+
+void Clear(TBoardArray& Board) {
+    for (std::vector<uint8_t>& Column : Board) std::fill(Column.begin(), Column.end(), 0);
+}
+
+}  // namespace
+
+bool SearchTakingTurns(const TForm1& Form, TBoardArray& Board, int64_t& Steps,
+                       const std::function<TAnswer(int64_t Budget, int64_t& Steps)>& Search) {
+    if (!TSubtreeOracle::Applies(Form)) return Search(0, Steps) == TAnswer::Yes;
+    std::unique_ptr<TSubtreeOracle> Oracle;
+    for (int64_t SearchSteps = FirstSearchSteps, OracleNodes = FirstOracleNodes;; OracleNodes *= TurnGrowth) {
+        const TAnswer Searched = Search(SearchSteps, Steps);
+        if (Searched != TAnswer::Unknown) return Searched == TAnswer::Yes;
+        Clear(Board);
+        if (!Oracle) Oracle = TSubtreeOracle::For(Form);
+        if (!Oracle) return Search(0, Steps) == TAnswer::Yes;
+        std::vector<int32_t> Chosen;
+        const TAnswer Asked = Oracle->FirstSolution(Chosen, Steps, OracleNodes);
+        if (Asked == TAnswer::Yes) Oracle->Place(Chosen, Board);
+        if (Asked != TAnswer::Unknown) return Asked == TAnswer::Yes;
+        // Far past any budget that ever ends, the search goes on to its end.
+        SearchSteps = SearchSteps == FirstSearchSteps ? SecondSearchSteps
+                      : SearchSteps > (int64_t{1} << 40) ? 0 : SearchSteps * TurnGrowth;
+    }
 }

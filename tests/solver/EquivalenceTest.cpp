@@ -203,11 +203,18 @@ TEST(Equivalence, OracleFindsThePlainOrdersFirstSolutionOnGeneratedPuzzles) {
                 ASSERT_TRUE(Oracle);
                 std::vector<int32_t> Chosen;
                 int64_t Steps = 0;
-                ASSERT_EQ(Oracle->FirstSolution(Chosen, Steps), R.Solved);
+                ASSERT_EQ(Oracle->FirstSolution(Chosen, Steps), R.Solved ? TAnswer::Yes : TAnswer::No);
                 TBoardArray Found = EmptyBoard(N);
                 if (R.Solved) {
                     Oracle->Place(Chosen, Found);
                     ASSERT_EQ(Found, RefBoard);
+                }
+                // A count cut short by its budget answers nothing rather than something wrong.
+                std::vector<int32_t> Cut;
+                const TAnswer Short = Oracle->FirstSolution(Cut, Steps, 2);
+                ASSERT_NE(Short, R.Solved ? TAnswer::No : TAnswer::Yes);
+                if (Short == TAnswer::Yes) {
+                    ASSERT_EQ(Cut, Chosen);
                 }
                 TBoardArray Fast = EmptyBoard(N);
                 ASSERT_EQ(F.SearchCages(Fast, 0, 0), R.Solved);
