@@ -178,9 +178,11 @@ namespace {
 
 // The turns' budgets. The first turn of the search is well under a millisecond on a 9 x 9,
 // about what a count costs on most puzzles; the first of the oracle holds the count of
-// every one of the 500 extreme generated 9 x 9 puzzles (at most some 3,500 nodes). After
-// that, a turn of either costs some 100 ms and each next one eight times as much.
-constexpr int64_t FirstSearchSteps = 250, SecondSearchSteps = 100'000, FirstOracleNodes = 8'000;
+// every extreme generated 9 x 9 puzzle of seeds 1-500 (at most some 3,500 nodes) and of
+// every one-line edit of generated hard and extreme ones that we tried (at most 9,500).
+// After that, a turn of either costs some 100 ms or more, and each next one eight times
+// as much.
+constexpr int64_t FirstSearchSteps = 250, SecondSearchSteps = 100'000, FirstOracleNodes = 16'000;
 constexpr int64_t TurnGrowth = 8;
 
 void Clear(TBoardArray& Board) {
