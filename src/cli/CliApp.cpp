@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "Commands.h"
+#include "DrawingCommands.h"
 #include "GeneratorCommands.h"
 #include "ScriptRunner.h"
 
@@ -78,8 +79,8 @@ int RunCli(const std::vector<std::string>& Args, std::istream& In, std::ostream&
     if (Script->parsed()) return RunScriptFile(ScriptFile, In, Out);
     if (SolveCmd->parsed()) return RunSolve(Solve, Out, Err);
     if (VerifyCmd->parsed()) return RunVerify(Verify, Out, Err);
-    if (RenderCmd->parsed()) return RunRender(Render, Out, Err);
-    return Generators.Run(Out, Err);
+    if (RenderCmd->parsed()) return RunDrawingCommand({Args, &Render, nullptr}, Out, Err);
+    return Generators.Run(Args, Out, Err);
 }
 
 }  // namespace zkcli

@@ -111,10 +111,12 @@ private:
 
 // Sums of the K smallest and K largest values in a set of value bits 1..9; 30000 (and
 // -30000) when the set holds fewer than K values, so that no target fits.
+// Built by the compiler: at run time the table would cost more than a whole solve of a
+// 9 x 9 board in a fresh process.
 struct TSumTables {
     int16_t Min[1024][10];
     int16_t Max[1024][10];
-    TSumTables() {
+    constexpr TSumTables() : Min(), Max() {
         for (int M = 0; M < 1024; ++M) {
             const int Bits = M & 0x3FE;
             for (int K = 0; K < 10; ++K) {
@@ -132,7 +134,7 @@ struct TSumTables {
     }
 };
 const TSumTables& SumTables() {
-    static const TSumTables T;
+    static constexpr TSumTables T;
     return T;
 }
 
