@@ -3,11 +3,15 @@
 #include <CLI/CLI.hpp>
 
 #include <istream>
+#include <limits>
 #include <ostream>
+#include <sstream>
 
 #include "Commands.h"
+#include "CliWindow.h"
 #include "DrawingCommands.h"
 #include "GeneratorCommands.h"
+#include "NumberOptions.h"
 #include "ScriptRunner.h"
 
 #ifndef ZELKAN_VERSION
@@ -23,9 +27,17 @@ const char* const ExitStatusText =
     "exactly one solution); 2 bad input (a case that does not read cleanly, a file that\n"
     "cannot be read, a bad script line, a bad command line).";
 
+int RunCommandLine(const std::vector<std::string>& Args, std::istream& In, std::ostream& Out, std::ostream& Err);
+
 }  // namespace
 
 int RunCli(const std::vector<std::string>& Args, std::istream& In, std::ostream& Out, std::ostream& Err) {
+    return FinishOutput(RunCommandLine(Args, In, Out, Err), Out, Err);
+}
+
+namespace {
+
+int RunCommandLine(const std::vector<std::string>& Args, std::istream& In, std::ostream& Out, std::ostream& Err) {
     CLI::App App("zelkan-cli: the headless companion of Zelkan, for puzzle authors and scripts.", "zelkan-cli");
     // Set first: every command takes the footer it finds when it is added.
     App.footer(ExitStatusText);
@@ -46,6 +58,9 @@ int RunCli(const std::vector<std::string>& Args, std::istream& In, std::ostream&
         "solve", "Load each case as the window does, solve it as \"Solve it\" does, print the board.");
     SolveCmd->add_option("FILE", Solve.Files, "Case files")->required();
     SolveCmd->add_flag("--trace", Solve.Trace, "Print the candidate listing and the search trace first");
+    SolveCmd->add_option("--trace-limit", Solve.TraceLimit,
+                         "The most lines of listing and trace, then the search goes on untraced (0: no bound)")
+        ->check(CLI::Range(int64_t{0}, std::numeric_limits<int64_t>::max()));
     SolveCmd->add_flag("--stats", Solve.Stats,
                        "A line per case on standard error: candidates, search steps, time taken");
 
@@ -55,7 +70,7 @@ int RunCli(const std::vector<std::string>& Args, std::istream& In, std::ostream&
     VerifyCmd->add_option("FILE", Verify.Files, "Case files")->required();
     VerifyCmd->add_option("--limit", Verify.Limit, "Count solutions up to N (at least 2)")
         ->capture_default_str()
-        ->check(CLI::Range(int64_t{2}, INT64_MAX));
+        ->check(WholeNumber(2, INT64_MAX));
 
     TRenderOptions Render;
     CLI::App* RenderCmd = App.add_subcommand("render", "Draw the board as the window draws it into a PNG file.");
@@ -69,10 +84,24 @@ int RunCli(const std::vector<std::string>& Args, std::istream& In, std::ostream&
     Argv.insert(Argv.end(), Args.begin(), Args.end());
     std::vector<const char*> Pointers;
     for (const auto& A : Argv) Pointers.push_back(A.c_str());
+    // A word that names no command would otherwise be reported as a missing command.
+    if (!Args.empty() && !Args[0].empty() && Args[0][0] != '-') {
+        bool Known = false;
+        for (const CLI::App* Command : App.get_subcommands([](CLI::App*) { return true; }))
+            Known |= Command->get_name() == Args[0];
+        if (!Known) {
+            Err << "zelkan-cli: unknown command " << EscapeControls(Args[0]) << "\nRun with --help for more information.\n";
+            return exBadInput;
+        }
+    }
     try {
         App.parse(static_cast<int>(Pointers.size()), Pointers.data());
     } catch (const CLI::ParseError& E) {
-        const int Code = App.exit(E, Out, Err);
+        // The messages quote the arguments, which may hold anything.
+        std::ostringstream Help, Said;
+        const int Code = App.exit(E, Help, Said);
+        Out << EscapeLines(Help.str());
+        Err << EscapeLines(Said.str());
         return Code == 0 ? exOk : exBadInput;
     }
 
@@ -82,5 +111,7 @@ int RunCli(const std::vector<std::string>& Args, std::istream& In, std::ostream&
     if (RenderCmd->parsed()) return RunDrawingCommand({Args, &Render, nullptr}, Out, Err);
     return Generators.Run(Args, Out, Err);
 }
+
+}  // namespace
 
 }  // namespace zkcli

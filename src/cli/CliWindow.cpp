@@ -21,9 +21,9 @@ TCliWindow::~TCliWindow() {
 void TCliWindow::ReportTo(std::ostream& Err, std::string Prefix) {
     Face.OnEvent = [&Err, Prefix = std::move(Prefix)](const THeadlessEvent& E) {
         if (E.Kind == THeadlessEvent::Message)
-            Err << Prefix << E.Text << '\n';
+            Err << Prefix << EscapeControls(E.Text) << '\n';
         else if (E.Kind == THeadlessEvent::Error)
-            Err << Prefix << "error: " << E.Text << '\n';
+            Err << Prefix << "error: " << EscapeControls(E.Text) << '\n';
     };
 }
 
@@ -59,15 +59,45 @@ int ForEachCase(const std::vector<std::string>& Files, std::ostream& Out, std::o
     int Status = exOk;
     for (size_t I = 0; I < Files.size(); ++I) {
         const std::string& File = Files[I];
-        if (Files.size() > 1) Out << (I ? "\n" : "") << File << ":\n";
+        if (Files.size() > 1) Out << (I ? "\n" : "") << EscapeControls(File) << ":\n";
         int CaseStatus = exBadInput;
-        if (FileExists(File))
+        if (const std::string Reason = NoCaseFileReason(File); Reason.empty())
             CaseStatus = Report(File);
         else
-            Err << "zelkan-cli: " << File << ": no such case file\n";
+            Err << "zelkan-cli: " << EscapeControls(File) << ": " << Reason << '\n';
         Status = std::max(Status, CaseStatus);
     }
     return Status;
+}
+
+std::string NoCaseFileReason(const std::string& File) {
+    const std::string Why = WhyNoFile(File);
+    if (Why.empty()) return Why;
+    return Why == "no such file" ? "no such case file" : Why + ", not a case file";
+}
+
+std::string EscapeLines(const std::string& Text) {
+    std::string Out;
+    size_t Start = 0;
+    while (Start < Text.size()) {
+        const size_t End = Text.find('\n', Start);
+        if (End == std::string::npos) {
+            Out += EscapeControls(Text.substr(Start));
+            break;
+        }
+        Out += EscapeControls(Text.substr(Start, End - Start)) + '\n';
+        Start = End + 1;
+    }
+    return Out;
+}
+
+int FinishOutput(int Status, std::ostream& Out, std::ostream& Err) {
+    // The stream keeps no reason: the write that failed may lie far back, and errno has
+    // changed many times since.
+    Out.flush();
+    if (Out) return Status;
+    Err << "zelkan-cli: cannot write the standard output\n";
+    return exBadInput;
 }
 
 std::vector<std::string> MemoLines(const TMemo& Memo) { return SplitLines(Memo.Text()); }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "model/TextRules.h"
 #include "platform/headless/HeadlessFace.h"
 #include "ui/U_Zelkan2.h"
 
@@ -45,6 +46,18 @@ private:
 // Answers the worst status of all: bad input over a negative verdict over all good.
 int ForEachCase(const std::vector<std::string>& Files, std::ostream& Out, std::ostream& Err,
                 const std::function<int(const std::string& File)>& Report);
+
+// What to say about File when it is no case file to load: "no such case file", or what it
+// is instead ("a folder, not a case file"). Empty for a regular file.
+std::string NoCaseFileReason(const std::string& File);
+
+// A text for a person's terminal: control bytes escaped (EscapeControls), line by line,
+// keeping the line breaks.
+std::string EscapeLines(const std::string& Text);
+
+// The last step of every command: standard output flushed and checked. A write that
+// failed (a full disk, a closed reader) turns the status into 2, with a word on Err.
+int FinishOutput(int Status, std::ostream& Out, std::ostream& Err);
 
 // Memo lines as the text of the memo split at its line breaks (CR LF, LF or a lone CR); a
 // text that ends in a line break has no empty last line.

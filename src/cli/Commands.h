@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "solver/TraceLog.h"
+
 class TForm1;
 
 namespace zkcli {
@@ -19,6 +21,7 @@ struct TSolveOptions {
     std::vector<std::string> Files;
     bool Trace = false;
     bool Stats = false;
+    int64_t TraceLimit = TTraceLog::DefaultLimit;  // lines of listing and trace; 0: no bound
 };
 int RunSolve(const TSolveOptions& Options, std::ostream& Out, std::ostream& Err);
 

@@ -5,6 +5,7 @@
 #include "Commands.h"
 #include "generator/Generator.h"
 #include "generator/Grader.h"
+#include "platform/Services.h"
 
 namespace zkcli {
 
@@ -47,11 +48,11 @@ int RunGenerate(const TGenerateOptions& Options, std::ostream& Out, std::ostream
             return 2;
         }
         const std::filesystem::path File = std::filesystem::path(Options.Output) / CaseFileName(Puzzle);
-        std::ofstream Stream(File, std::ios::binary);
-        Stream << CaseFileText(Puzzle);
-        Stream.close();
-        if (!Stream) {
-            Err << "generate: cannot write " << File.string() << "\n";
+        // Written in one checked step, its close included: a full disk may show only
+        // there, and a partial case file must not be left behind.
+        std::string Reason;
+        if (!WriteWholeFile(File.string(), CaseFileText(Puzzle), Reason)) {
+            Err << "generate: cannot write " << File.string() << ": " << Reason << ", nothing kept\n";
             return 1;
         }
         Out << File.string() << "\n";

@@ -20,13 +20,18 @@ int RunSolve(const TSolveOptions& Options, std::ostream& Out, std::ostream& Err)
     const bool Several = Options.Files.size() > 1;
     return ForEachCase(Options.Files, Out, Err, [&](const std::string& File) -> int {
         TCliWindow W;
-        W.ReportTo(Err, Several ? File + ": " : std::string());
+        W.ReportTo(Err, Several ? EscapeControls(File) + ": " : std::string());
         if (!W.LoadLikeTheWindow(File)) {
-            Err << "zelkan-cli: " << File << ": the case did not read cleanly, not solved\n";
+            Err << "zelkan-cli: " << EscapeControls(File) << ": the case did not read cleanly, not solved\n";
             return exBadInput;
         }
         TForm1& F = *W.Form;
         F.Verbosebox.SetChecked(Options.Trace);
+        // The listing and the trace go out as they are made; the memo keeps the result.
+        F.TraceLog.Limit = Options.TraceLimit;
+        F.TraceLog.Sink = [&Out](const std::vector<std::string>& Lines) {
+            for (const std::string& L : Lines) Out << L << '\n';
+        };
 
         const auto Start = std::chrono::steady_clock::now();
         const bool Solved = SolveLikeTheButton(F);
@@ -43,12 +48,12 @@ int RunSolve(const TSolveOptions& Options, std::ostream& Out, std::ostream& Err)
             const bool Reported = !Memo.empty() && Memo.back() == NotSolvedLine;
             if (Reported && !Options.Trace) Out << NotSolvedLine << '\n';
             // An error that ended the solve is on standard error already.
-            if (!Reported) Err << "zelkan-cli: " << File << ": the solve ended without a result\n";
+            if (!Reported) Err << "zelkan-cli: " << EscapeControls(File) << ": the solve ended without a result\n";
         }
         if (Options.Stats) {
             char Ms[32];
             std::snprintf(Ms, sizeof Ms, "%.3f", Took.count());
-            Err << File << ": candidates " << F.LastCandidateCount << ", search steps " << F.LastSearchSteps
+            Err << EscapeControls(File) << ": candidates " << F.LastCandidateCount << ", search steps " << F.LastSearchSteps
                 << ", time " << Ms << " ms\n";
         }
         return Status;

@@ -14,8 +14,8 @@ int RunVerify(const TVerifyOptions& Options, std::ostream& Out, std::ostream& Er
         // The reader's and the candidate builder's messages are what an author looks for,
         // so they belong to the report.
         W.Face.OnEvent = [&Out](const THeadlessEvent& E) {
-            if (E.Kind == THeadlessEvent::Message) Out << "message: " << E.Text << '\n';
-            if (E.Kind == THeadlessEvent::Error) Out << "error: " << E.Text << '\n';
+            if (E.Kind == THeadlessEvent::Message) Out << "message: " << EscapeControls(E.Text) << '\n';
+            if (E.Kind == THeadlessEvent::Error) Out << "error: " << EscapeControls(E.Text) << '\n';
         };
         const bool Clean = W.LoadLikeTheWindow(File);
         TForm1& F = *W.Form;
@@ -42,7 +42,7 @@ int RunVerify(const TVerifyOptions& Options, std::ostream& Out, std::ostream& Er
         const char* Verdict = Count.Solutions == 0 ? "none" : Count.Solutions == 1 ? "unique" : "several";
         Out << "verdict: " << Verdict << '\n';
         if (!Clean) {
-            Err << "zelkan-cli: " << File << ": the case did not read cleanly\n";
+            Err << "zelkan-cli: " << EscapeControls(File) << ": the case did not read cleanly\n";
             return exBadInput;
         }
         return Count.Solutions == 1 ? exOk : exNegative;

@@ -78,7 +78,7 @@ int32_t TSubtreeOracle::IndexOf(int32_t C, const std::vector<int>& Values) const
 
 int64_t TSubtreeOracle::Count(int64_t Limit, int32_t From, std::vector<int32_t>& Witness, int64_t Nodes) {
     std::vector<std::vector<int>> Kept;
-    const int64_t Found = CountShape(Shape, Limit, 1, &Kept, Nodes);
+    const int64_t Found = CountShape(Shape, Limit, 1, &Kept, Nodes, EveryFewNodes);
     if (Found > 0 && !Kept.empty()) {
         Witness.resize(Shape.Cages.size());
         for (int32_t C = From; C < static_cast<int32_t>(Shape.Cages.size()); ++C)
@@ -192,7 +192,8 @@ void Clear(TBoardArray& Board) {
 }  // namespace
 
 bool SearchTakingTurns(const TForm1& Form, TBoardArray& Board, int64_t& Steps,
-                       const std::function<TAnswer(int64_t Budget, int64_t& Steps)>& Search) {
+                       const std::function<TAnswer(int64_t Budget, int64_t& Steps)>& Search,
+                       const std::function<void()>& EveryFewNodes) {
     if (!TSubtreeOracle::Applies(Form)) return Search(0, Steps) == TAnswer::Yes;
     std::unique_ptr<TSubtreeOracle> Oracle;
     for (int64_t SearchSteps = FirstSearchSteps, OracleNodes = FirstOracleNodes;; OracleNodes *= TurnGrowth) {
@@ -201,6 +202,7 @@ bool SearchTakingTurns(const TForm1& Form, TBoardArray& Board, int64_t& Steps,
         Clear(Board);
         if (!Oracle) Oracle = TSubtreeOracle::For(Form);
         if (!Oracle) return Search(0, Steps) == TAnswer::Yes;
+        Oracle->EveryFewNodes = EveryFewNodes;
         std::vector<int32_t> Chosen;
         const TAnswer Asked = Oracle->FirstSolution(Chosen, Steps, OracleNodes);
         if (Asked == TAnswer::Yes) Oracle->Place(Chosen, Board);

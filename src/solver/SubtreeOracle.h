@@ -45,6 +45,10 @@ public:
     // Writes one candidate per cage onto the board.
     void Place(const std::vector<int32_t>& Chosen, TBoardArray& Board) const;
 
+    // Called every few hundred counter nodes while the oracle works (a window keeps
+    // painting by it).
+    std::function<void()> EveryFewNodes;
+
 private:
     explicit TSubtreeOracle(const TForm1& Form);
     // Counts up to Limit under the domains and allowed fillings set (-1: over the node
@@ -66,5 +70,7 @@ private:
 // answers; what either answers is the plain order's answer. Search runs the search with a
 // step budget (0: none), adds its steps to Steps, and answers Unknown when the budget ran
 // out (the board then holds what it left). Steps receives the steps of every turn.
+// EveryFewNodes is handed to the oracle.
 bool SearchTakingTurns(const TForm1& Form, TBoardArray& Board, int64_t& Steps,
-                       const std::function<TAnswer(int64_t Budget, int64_t& Steps)>& Search);
+                       const std::function<TAnswer(int64_t Budget, int64_t& Steps)>& Search,
+                       const std::function<void()>& EveryFewNodes = {});
