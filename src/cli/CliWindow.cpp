@@ -65,7 +65,10 @@ int ForEachCase(const std::vector<std::string>& Files, std::ostream& Out, std::o
             CaseStatus = Report(File);
         else
             Err << "zelkan-cli: " << EscapeControls(File) << ": " << Reason << '\n';
-        Status = std::max(Status, CaseStatus);
+        // Bad input is the worst; a count left unknown (verify) ranks between it and a
+        // negative verdict.
+        auto Rank = [](int S) { return S == exUnknown ? 2 : S == exBadInput ? 3 : S; };
+        if (Rank(CaseStatus) > Rank(Status)) Status = CaseStatus;
     }
     return Status;
 }

@@ -5,6 +5,11 @@
 
 namespace zkgen {
 
+TWorkMeter& WorkMeter() {
+    thread_local TWorkMeter Meter;
+    return Meter;
+}
+
 namespace {
 
 // Beyond this many fillings a cage is enumerated on demand instead of listed: on a 9 x 9
@@ -14,6 +19,7 @@ constexpr int MaxListedFillings = 65536;
 bool IsOperator(char Op) { return Op == '+' || Op == 'x' || Op == '-' || Op == '/' || Op == '='; }
 
 struct TFillingWalk {
+    TWorkMeter& Meter;
     const TCageShape& Cage;
     const TDomain* Domains;
     const std::function<bool(const TDomain*)>& Visit;
@@ -23,6 +29,7 @@ struct TFillingWalk {
     std::vector<int64_t> MinRest, MaxRest;  // least and most the cells from i on add up to (most: multiply)
 
     bool Walk(int I, int64_t Acc) {
+        if (++Meter.Steps, Meter.Over()) return false;
         if (I == R) {
             if (!Complete(Acc)) return true;
             return Visit(Chosen.data());
@@ -107,7 +114,7 @@ bool ForEachFilling(const TCageShape& Cage, const TDomain* Domains,
         return true;
     }
     const int R = static_cast<int>(Cage.Cells.size());
-    TFillingWalk W{Cage, Domains, Visit, Cage.LineMates, R, std::vector<TDomain>(static_cast<size_t>(R)),
+    TFillingWalk W{WorkMeter(), Cage, Domains, Visit, Cage.LineMates, R, std::vector<TDomain>(static_cast<size_t>(R)),
                    std::vector<int64_t>(static_cast<size_t>(R) + 1, 0),
                    std::vector<int64_t>(static_cast<size_t>(R) + 1, 0)};
     if (Cage.Op == 'x') W.MaxRest[static_cast<size_t>(R)] = 1;
@@ -130,26 +137,49 @@ bool ForEachFilling(const TCageShape& Cage, const TDomain* Domains,
 bool CageSupport(const TCageShape& Cage, const TDomain* Domains, TDomain* Support) {
     const size_t R = Cage.Cells.size();
     std::fill(Support, Support + R, TDomain{0});
-    bool Any = false;
-    ForEachFilling(Cage, Domains, [&](const TDomain* Filling) {
-        Any = true;
-        bool All = true;
-        for (size_t K = 0; K < R; ++K) {
-            Support[K] |= Filling[K];
-            All = All && Support[K] == Domains[Cage.Cells[K]];
+    // One filling, then for each value that no filling found so far gives its cell, a
+    // walk with the cell held to that value, ended by its first filling. Walking every
+    // filling until each value turns up can take the fillings of a large cage in their
+    // billions: a cell's last value comes only after all those of its first.
+    auto Gather = [&](const TDomain* Filling) {
+        for (size_t K = 0; K < R; ++K) Support[K] |= Filling[K];
+        return false;
+    };
+    ForEachFilling(Cage, Domains, Gather);
+    if (std::all_of(Support, Support + R, [](TDomain D) { return D == 0; })) return false;
+    int Last = 0;
+    for (int C : Cage.Cells) Last = std::max(Last, C);
+    std::vector<TDomain> Held(Domains, Domains + Last + 1);
+    for (size_t J = 0; J < R; ++J) {
+        const int Cell = Cage.Cells[J];
+        for (TDomain Open = static_cast<TDomain>(Domains[Cell] & ~Support[J]); Open;) {
+            const TDomain Bit = Open & static_cast<TDomain>(-Open);
+            Open &= static_cast<TDomain>(~Bit);
+            if (Support[J] & Bit) continue;  // a walk for another value found it meanwhile
+            Held[static_cast<size_t>(Cell)] = Bit;
+            ForEachFilling(Cage, Held.data(), Gather);
+            Held[static_cast<size_t>(Cell)] = Domains[Cell];
+            if (WorkMeter().Over()) return true;
         }
-        return !All;  // nothing more can be learnt once every possible value has a filling
-    });
-    return Any;
+    }
+    return true;
 }
 
 namespace {
 
 // The cage's cells, their rows and columns as slots, and which cells share a line.
 bool PlaceCells(int32_t N, const TCagerec& In, TCageShape& Cage) {
+    // A cage cannot hold more cells than the board, nor one cell twice. Both are refused
+    // here, in one pass, because everything after this is quadratic in the cell count: a
+    // case line that repeats one cell 40,000 times would otherwise build gigabytes of
+    // line partners before the overlap is noticed.
+    if (In.Cells.size() > static_cast<size_t>(MaxCells)) return false;
+    uint8_t Taken[MaxCells] = {};
     for (const TCellrec& Cell : In.Cells) {
         if (Cell.Col < 0 || Cell.Col >= N || Cell.Row < 0 || Cell.Row >= N) return false;
-        Cage.Cells.push_back(Cell.Row * N + Cell.Col);
+        const int Index = Cell.Row * N + Cell.Col;
+        if (Taken[Index]++) return false;
+        Cage.Cells.push_back(Index);
     }
     for (int C : Cage.Cells) {
         std::array<uint8_t, 2> Slot{};
@@ -164,10 +194,10 @@ bool PlaceCells(int32_t N, const TCagerec& In, TCageShape& Cage) {
     Cage.LineMates = LinePartners(Cage, N);
     const size_t R = Cage.Cells.size();
     for (size_t Q = 0; Q < Cage.SlotLine.size(); ++Q) {
-        std::vector<size_t> On;
+        std::vector<size_t> Inside;
         for (size_t J = 0; J < R; ++J)
-            if (Cage.CellSlot[J][0] == Q || Cage.CellSlot[J][1] == Q) On.push_back(J);
-        if (On.size() >= 2) Cage.WideSlots.emplace_back(Q, std::move(On));
+            if (Cage.CellSlot[J][0] == Q || Cage.CellSlot[J][1] == Q) Inside.push_back(J);
+        if (Inside.size() >= 2) Cage.WideSlots.emplace_back(Q, std::move(Inside));
     }
     return true;
 }
