@@ -165,19 +165,15 @@ bool CageSupport(const TCageShape& Cage, const TDomain* Domains, TDomain* Suppor
     return true;
 }
 
-bool BuildCage(int32_t N, const TCagerec& In, TCageShape& Cage) {
-    Cage = TCageShape();
-    Cage.Op = In.Op == 'X' ? 'x' : In.Op;
-    Cage.Target = In.Target;
-    const size_t R = In.Cells.size();
-    if (R == 0 || !IsOperator(Cage.Op)) return false;
-    if ((Cage.Op == '-' || Cage.Op == '/') && R != 2) return false;
-    if (Cage.Op == '=' && R != 1) return false;
+namespace {
+
+// The cage's cells, their rows and columns as slots, and which cells share a line.
+bool PlaceCells(int32_t N, const TCagerec& In, TCageShape& Cage) {
     // A cage cannot hold more cells than the board, nor one cell twice. Both are refused
     // here, in one pass, because everything after this is quadratic in the cell count: a
     // case line that repeats one cell 40,000 times would otherwise build gigabytes of
     // line partners before the overlap is noticed.
-    if (R > static_cast<size_t>(MaxCells)) return false;
+    if (In.Cells.size() > static_cast<size_t>(MaxCells)) return false;
     uint8_t Taken[MaxCells] = {};
     for (const TCellrec& Cell : In.Cells) {
         if (Cell.Col < 0 || Cell.Col >= N || Cell.Row < 0 || Cell.Row >= N) return false;
@@ -196,6 +192,42 @@ bool BuildCage(int32_t N, const TCagerec& In, TCageShape& Cage) {
         Cage.CellSlot.push_back(Slot);
     }
     Cage.LineMates = LinePartners(Cage, N);
+    const size_t R = Cage.Cells.size();
+    for (size_t Q = 0; Q < Cage.SlotLine.size(); ++Q) {
+        std::vector<size_t> Inside;
+        for (size_t J = 0; J < R; ++J)
+            if (Cage.CellSlot[J][0] == Q || Cage.CellSlot[J][1] == Q) Inside.push_back(J);
+        if (Inside.size() >= 2) Cage.WideSlots.emplace_back(Q, std::move(Inside));
+    }
+    return true;
+}
+
+void SetFillings(TCageShape& Cage, std::vector<TDomain> Found) {
+    const size_t R = Cage.Cells.size();
+    Cage.Listed = true;
+    Cage.FillingCount = static_cast<int>(Found.size() / R);
+    Cage.Fillings = std::move(Found);
+    Cage.Words = (Cage.FillingCount + 63) / 64;
+    Cage.Has.assign(R * 10 * static_cast<size_t>(Cage.Words), 0);
+    for (int F = 0; F < Cage.FillingCount; ++F)
+        for (size_t J = 0; J < R; ++J) {
+            const int V = LowestValue(Cage.Fillings[static_cast<size_t>(F) * R + J]);
+            Cage.Has[(J * 10 + static_cast<size_t>(V)) * static_cast<size_t>(Cage.Words) + static_cast<size_t>(F / 64)] |=
+                uint64_t{1} << (F % 64);
+        }
+}
+
+}  // namespace
+
+bool BuildCage(int32_t N, const TCagerec& In, TCageShape& Cage) {
+    Cage = TCageShape();
+    Cage.Op = In.Op == 'X' ? 'x' : In.Op;
+    Cage.Target = In.Target;
+    const size_t R = In.Cells.size();
+    if (R == 0 || !IsOperator(Cage.Op)) return false;
+    if ((Cage.Op == '-' || Cage.Op == '/') && R != 2) return false;
+    if (Cage.Op == '=' && R != 1) return false;
+    if (!PlaceCells(N, In, Cage)) return false;
 
     // List the fillings when there are few enough of them.
     std::vector<TDomain> Full(static_cast<size_t>(N * N), FullDomain(N));
@@ -209,31 +241,27 @@ bool BuildCage(int32_t N, const TCagerec& In, TCageShape& Cage) {
         Found.insert(Found.end(), Filling, Filling + R);
         return true;
     });
-    for (size_t Q = 0; Q < Cage.SlotLine.size(); ++Q) {
-        std::vector<size_t> Inside;
-        for (size_t J = 0; J < R; ++J)
-            if (Cage.CellSlot[J][0] == Q || Cage.CellSlot[J][1] == Q) Inside.push_back(J);
-        if (Inside.size() >= 2) Cage.WideSlots.emplace_back(Q, std::move(Inside));
-    }
-    if (!TooMany) {
-        Cage.Listed = true;
-        Cage.FillingCount = static_cast<int>(Found.size() / R);
-        Cage.Fillings = std::move(Found);
-        Cage.Words = (Cage.FillingCount + 63) / 64;
-        Cage.Has.assign(R * 10 * static_cast<size_t>(Cage.Words), 0);
-        for (int F = 0; F < Cage.FillingCount; ++F)
-            for (size_t J = 0; J < R; ++J) {
-                const int V = LowestValue(Cage.Fillings[static_cast<size_t>(F) * R + J]);
-                Cage.Has[(J * 10 + static_cast<size_t>(V)) * static_cast<size_t>(Cage.Words) + static_cast<size_t>(F / 64)] |=
-                    uint64_t{1} << (F % 64);
-            }
-    }
+    if (!TooMany) SetFillings(Cage, std::move(Found));
+    return true;
+}
+
+bool ListedCage(int32_t N, const TCagerec& In, std::vector<TDomain> Fillings, TCageShape& Cage) {
+    Cage = TCageShape();
+    Cage.Op = In.Op;
+    Cage.Target = In.Target;
+    const size_t R = In.Cells.size();
+    // Word indices of the bit sets are 16-bit.
+    if (R == 0 || Fillings.size() % R || Fillings.size() / R > size_t{65535} * 64) return false;
+    if (!PlaceCells(N, In, Cage)) return false;
+    SetFillings(Cage, std::move(Fillings));
     return true;
 }
 
 TLiveRange SetAllLive(const TCageShape& Cage, uint64_t* Live) {
     std::fill(Live, Live + Cage.Words, ~uint64_t{0});
     if (Cage.FillingCount % 64) Live[Cage.Words - 1] = (uint64_t{1} << (Cage.FillingCount % 64)) - 1;
+    if (!Cage.Allowed.empty())
+        for (size_t W = 0; W < static_cast<size_t>(Cage.Words); ++W) Live[W] &= Cage.Allowed[W];
     return {0, static_cast<uint16_t>(Cage.Words)};
 }
 

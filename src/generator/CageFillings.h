@@ -49,6 +49,8 @@ struct TCageShape {
     // Has[(J * 10 + V) * Words + W] holds the fillings with value V in cell J.
     int32_t Words = 0;
     std::vector<uint64_t> Has;
+    // When not empty, the only fillings a count may use, one bit per filling in Words words.
+    std::vector<uint64_t> Allowed;
     const uint64_t* HasValue(size_t J, int V) const {
         return Has.data() + (J * 10 + static_cast<size_t>(V)) * static_cast<size_t>(Words);
     }
@@ -70,15 +72,21 @@ TPuzzleShape BuildShape(int32_t N, const std::vector<TCagerec>& Cages);
 // malformed: no cells, a cell outside the board or listed twice, an unknown operator, or a cell count
 // its operator cannot take.
 bool BuildCage(int32_t N, const TCagerec& Cage, TCageShape& Out);
+// A cage whose fillings are given (R value bits per filling, in their order) instead of
+// worked out from its operator, so that a count keeps to exactly those tuples. False when
+// the cage has no cells, a cell outside the board, or more fillings than bit sets with
+// 16-bit word indices hold (4,194,240).
+bool ListedCage(int32_t N, const TCagerec& Cage, std::vector<TDomain> Fillings, TCageShape& Out);
 // Sets CellCage, Start and Valid from N and Cages; false when cells overlap or some cell
 // is in no cage.
 bool AssembleShape(TPuzzleShape& Shape);
 
 // Counts solutions of a built shape up to Limit (0: all), keeping up to Keep of them as
-// values by cell index. With a NodeBudget above 0 the search gives up after that many
+// values by cell index. EveryFewNodes, when set, is called every 256 nodes (a window keeps
+// painting by it). With a NodeBudget above 0 the search gives up after that many
 // nodes and answers -1.
 int64_t CountShape(const TPuzzleShape& Shape, int64_t Limit, size_t Keep, std::vector<std::vector<int>>* Kept,
-                   int64_t NodeBudget = 0);
+                   int64_t NodeBudget = 0, const std::function<void()>& EveryFewNodes = {});
 
 // The live fillings of a listed cage are kept as a bit set of Words words, of which only
 // those in Range can hold one. These work on one; Before and Now give the domains of the

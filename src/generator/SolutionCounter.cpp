@@ -26,8 +26,10 @@ struct TFrame {
 // consistent at each node, choosing the cell with the fewest values left.
 class TCounter {
 public:
-    TCounter(const TPuzzleShape& Shape, int64_t CountLimit, size_t KeepCount, int64_t NodeBudget)
-        : S(Shape), N(Shape.N), Cells(N * N), Limit(CountLimit), Keep(KeepCount), Budget(NodeBudget) {
+    TCounter(const TPuzzleShape& Shape, int64_t CountLimit, size_t KeepCount, int64_t NodeBudget,
+             const std::function<void()>& EveryFewNodes)
+        : S(Shape), N(Shape.N), Cells(N * N), Limit(CountLimit), Keep(KeepCount), Budget(NodeBudget),
+          Pulse(EveryFewNodes) {
         for (int C = 0; C < Cells; ++C) {
             int Count = 0;
             for (int K = 0; K < N; ++K) {
@@ -96,6 +98,7 @@ private:
     int64_t Limit;
     size_t Keep;
     int64_t Budget;
+    const std::function<void()>& Pulse;
     int64_t Found = 0;
     int Peers[MaxCells][16];
     int PeerCount = 0;
@@ -262,6 +265,7 @@ private:
     void Search(size_t Depth) {
         // A node copies its frame and looks at every cell.
         if (++Nodes, Meter.Steps += Cells + static_cast<int64_t>(TotalWords), OverBudget()) return;
+        if (Pulse && (Nodes & 255) == 0) Pulse();
         TFrame& F = Frame(Depth);
         int Best = -1, BestCount = 99;
         for (int C = 0; C < Cells; ++C) {
@@ -309,9 +313,9 @@ private:
 }  // namespace
 
 int64_t zkgen::CountShape(const TPuzzleShape& Shape, int64_t Limit, size_t Keep, std::vector<std::vector<int>>* Kept,
-                          int64_t NodeBudget) {
+                          int64_t NodeBudget, const std::function<void()>& EveryFewNodes) {
     if (!Shape.Valid) return 0;
-    TCounter Counter(Shape, Limit, Kept ? Keep : 0, NodeBudget);
+    TCounter Counter(Shape, Limit, Kept ? Keep : 0, NodeBudget, EveryFewNodes);
     const int64_t Found = Counter.Run();
     if (Counter.OverBudget()) return -1;
     if (Kept) *Kept = std::move(Counter.Kept);

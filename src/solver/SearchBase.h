@@ -66,7 +66,13 @@ public:
     // Called with the step count after every step; cheap but for one in 1024.
     void Step(int64_t Steps) {
         if ((Steps & 1023) == 0) Look();
+        if (StepBudget > 0 && Steps >= StepBudget) throw TOutOfBudget{};
     }
+    // The steps after which a search that counts its steps here gives up by throwing
+    // TOutOfBudget (0: never); the untraced search runs on one while it takes turns with
+    // the subtree oracle (SubtreeOracle.h).
+    int64_t StepBudget = 0;
+    struct TOutOfBudget {};
     // Lets the window paint when the search has run long enough.
     void Look();
     // Set by whoever can prove that no solution lies below the cages already placed:

@@ -6,6 +6,7 @@
 #include "solver/LiteralSearch.h"
 #include "solver/PlainOrder.h"
 #include "solver/SearchTools.h"
+#include "solver/SubtreeOracle.h"
 
 namespace zksearch {
 
@@ -75,6 +76,17 @@ std::unique_ptr<TSearchBase> PlanSearch(TForm1& Form, TBoardArray& Board, TSearc
 
 using namespace zksearch;
 
+namespace {
+
+bool BoardEmpty(const TBoardArray& Board) {
+    for (const std::vector<uint8_t>& Column : Board)
+        for (uint8_t V : Column)
+            if (V) return false;
+    return true;
+}
+
+}  // namespace
+
 bool TForm1::SearchCages(TBoardArray& Board, int32_t C, int32_t K) {
     ErrLbl.SetVisible(false);
     C = std::max(C, 0);
@@ -97,6 +109,29 @@ bool TForm1::SearchCages(TBoardArray& Board, int32_t C, int32_t K) {
             LastSearchSteps = Search->Steps;
             Board = AtEntry;
         }
+    }
+    // From the first cage on an empty board, the search takes turns with the subtree
+    // oracle, which proves that there is no solution or settles the plain order's first
+    // one cage by cage where the search alone would walk for long.
+    if (C == 0 && K == 0 && BoardEmpty(Board)) {
+        int64_t Steps = 0;
+        const bool Result = SearchTakingTurns(
+            *this, Board, Steps,
+            [&](int64_t Budget, int64_t& Made) {
+                Pulse.StepBudget = Budget;
+                const std::unique_ptr<TSearchBase> Search = PlanSearch(*this, Board, Pulse, C, TSearchOrder::Pruned);
+                TAnswer Answer = TAnswer::Unknown;
+                try {
+                    Answer = Search->Run(C, K) ? TAnswer::Yes : TAnswer::No;
+                } catch (const TSearchPulse::TOutOfBudget&) {
+                }
+                Pulse.StepBudget = 0;
+                Made += Search->Steps;
+                return Answer;
+            },
+            [&] { Pulse.Look(); });
+        LastSearchSteps += Steps;
+        return Result;
     }
     const std::unique_ptr<TSearchBase> Search = PlanSearch(*this, Board, Pulse, C, TSearchOrder::Pruned);
     const bool Result = Search->Run(C, K);

@@ -1,7 +1,9 @@
 // The plan of a search: what the cages and the board allow, and the strategy that follows
 // from it. Traced, or asked for the plain order, it is the plain order; untraced, the mask
 // search where every cage cell lies in one cage, the literal search where not, and the
-// plain order where values too large for the masks leave no pruning.
+// plain order where values too large for the masks leave no pruning. "Solve it" (from the
+// first cage, on an empty board, untraced) runs the chosen search in turns with the
+// subtree oracle (SubtreeOracle.h).
 #pragma once
 
 #include <memory>

@@ -85,7 +85,11 @@ public:
     // Figures of the last solve, for the command-line tools. LastSearchSteps counts the
     // steps (c, k) the search examined: one per candidate tried, plus one for entering a
     // cage that has none, exactly the "Entered: " entries of a traced search. With the
-    // trace off the search skips branches that hold no solution, so it counts fewer.
+    // trace off the search skips branches that hold no solution and counts the steps it
+    // makes, far fewer as a rule; a search from the first cage that goes on past a few
+    // hundred steps takes turns with the subtree oracle (solver/SubtreeOracle.h), and then
+    // the count is the steps of every turn of the search, each started afresh, plus one
+    // per cage the oracle settles, or one for its proof that there is no solution.
     // LastCandidateCount is the total length of the cages' candidate lists.
     int64_t LastSearchSteps = 0;
     int64_t LastCandidateCount = 0;

@@ -110,4 +110,24 @@ TEST(HostileSolves, UnsolvableSpoiltCaseSearchesLittle) {
     EXPECT_LE(W.F().LastSearchSteps, 1'000'000);
 }
 
+// Generated extreme 9 x 9 puzzles spoilt by one moved line, which still read cleanly and
+// have no solution: seed 15 with its tenth cell-list line moved three cages on, seed 22
+// with a cell moved over a cage wall. The untraced search once walked 237,352 and 159,672
+// steps (over half a second each) to find that out; the counter proves it at once.
+TEST(HostileSolves, SpoiltGeneratedPuzzlesAreProvenUnsolvableAtOnce) {
+    for (const char* Name : {"spoilt-list-moved.txt", "spoilt-cell-moved.txt"}) {
+        SCOPED_TRACE(Name);
+        TWindowFixture W;
+        W.F().LoadCaseFile(FixturePath(Name));
+        ASSERT_EQ(W.Face.Messages(), Strings{});
+        const int MemoBefore = W.F().Memo2.Lines.Count();
+        W.F().SolveBtn.Click();
+        EXPECT_EQ(W.Face.Messages(), Strings{});
+        ASSERT_EQ(W.F().Memo2.Lines.Count(), MemoBefore + 1);
+        EXPECT_EQ(W.F().Memo2.Lines[MemoBefore], NotSolved);
+        EXPECT_LE(W.F().LastSearchSteps, 1'000);
+        EXPECT_TRUE(W.F().UserPlaying);
+    }
+}
+
 }  // namespace

@@ -9,14 +9,17 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "GeneratedCases.h"
 #include "PuzzleMaker.h"
 #include "Reference.h"
 #include "SolverTestUtil.h"
 #include "solver/SearchTools.h"
+#include "solver/SubtreeOracle.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -169,6 +172,64 @@ TEST(Equivalence, GeneratedPuzzlesGiveTheSameListsAnswersAndTraces) {
     EXPECT_TRUE(SawSeveral);
     EXPECT_TRUE(SawTrace);
     EXPECT_TRUE(SawLiteral);
+}
+
+// Puzzles of our own generator, spoilt ones (mostly without a solution) and ones with
+// several solutions: the oracle, and the window's untraced search that hands long searches
+// to it, must find the plain order's first solution, or none where it finds none.
+TEST(Equivalence, OracleFindsThePlainOrdersFirstSolutionOnGeneratedPuzzles) {
+    constexpr int64_t Budget = 2'000'000;
+    bool SawSolved = false, SawUnsolved = false, SawSeveral = false;
+    TWindowFixture W;
+    TForm1& F = W.F();
+    F.Verbosebox.SetChecked(false);
+    for (int32_t N : {6, 7, 8}) {
+        for (uint64_t Seed = 1; Seed <= 6; ++Seed) {
+            const TGeneratedCase P = GeneratedCase(N, Seed % 2 ? 4 : 3, Seed);
+            std::vector<TGeneratedCase> Cases = {P};
+            for (TSpoil How : {spCellListMoved, spCellMoved, spCagesMerged}) Cases.push_back(SpoiltCase(P, How, Seed));
+            for (const TGeneratedCase& C : Cases) {
+                if (C.Cages.empty()) continue;
+                SCOPED_TRACE(C.Name);
+                W.Face.Clear();
+                F.BoardSize = N;
+                F.Cages = C.Cages;
+                for (TCagerec& Cage : F.Cages) F.BuildCandidates(Cage);
+                TBoardArray RefBoard = EmptyBoard(N);
+                const ref::TSearchResult R = ref::Search(F.Cages, N, RefBoard, nullptr, Budget);
+                if (!R.Finished) continue;
+
+                const std::unique_ptr<TSubtreeOracle> Oracle = TSubtreeOracle::For(F);
+                ASSERT_TRUE(Oracle);
+                std::vector<int32_t> Chosen;
+                int64_t Steps = 0;
+                ASSERT_EQ(Oracle->FirstSolution(Chosen, Steps), R.Solved ? TAnswer::Yes : TAnswer::No);
+                TBoardArray Found = EmptyBoard(N);
+                if (R.Solved) {
+                    Oracle->Place(Chosen, Found);
+                    ASSERT_EQ(Found, RefBoard);
+                }
+                // A count cut short by its budget answers nothing rather than something wrong.
+                std::vector<int32_t> Cut;
+                const TAnswer Short = Oracle->FirstSolution(Cut, Steps, 2);
+                ASSERT_NE(Short, R.Solved ? TAnswer::No : TAnswer::Yes);
+                if (Short == TAnswer::Yes) {
+                    ASSERT_EQ(Cut, Chosen);
+                }
+                TBoardArray Fast = EmptyBoard(N);
+                ASSERT_EQ(F.SearchCages(Fast, 0, 0), R.Solved);
+                if (R.Solved) {
+                    ASSERT_EQ(Fast, RefBoard);
+                }
+                SawSolved |= R.Solved;
+                SawUnsolved |= !R.Solved;
+                SawSeveral |= CountSearchSolutions(F, 2) > 1;
+            }
+        }
+    }
+    EXPECT_TRUE(SawSolved);
+    EXPECT_TRUE(SawUnsolved);
+    EXPECT_TRUE(SawSeveral);
 }
 
 }  // namespace

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "Reference.h"
+#include "GeneratedCases.h"
 #include "SolverTestUtil.h"
 #include "solver/SearchTools.h"
+#include "solver/SubtreeOracle.h"
 #include "platform/headless/HeadlessFace.h"
 #include "support/TestSupport.h"
 
@@ -202,6 +205,28 @@ TEST(Search, ALongSearchLetsTheFacePaint) {
     EXPECT_FALSE(SearchWithoutPruning(F, Board, &Steps, Budget));
     EXPECT_EQ(Steps, Budget);
     EXPECT_GT(Face.Paints, 0);
+}
+
+// The oracle that the untraced search takes turns with lets the window paint too while the
+// counter works: every few hundred nodes it calls back. Seed 332 of the extreme 9 x 9
+// puzzles takes the count some 3,400 nodes.
+TEST(Search, TheOracleCallsBackWhileItCounts) {
+    TWindowFixture W;
+    const TGeneratedCase P = GeneratedCase(9, 4, 332);
+    W.F().BoardSize = 9;
+    W.F().Cages = P.Cages;
+    for (TCagerec& Cage : W.F().Cages) W.F().BuildCandidates(Cage);
+    const std::unique_ptr<TSubtreeOracle> Oracle = TSubtreeOracle::For(W.F());
+    ASSERT_TRUE(Oracle);
+    int Calls = 0;
+    Oracle->EveryFewNodes = [&] { ++Calls; };
+    std::vector<int32_t> Chosen;
+    int64_t Steps = 0;
+    ASSERT_EQ(Oracle->FirstSolution(Chosen, Steps), TAnswer::Yes);
+    TBoardArray Board = EmptyBoard(9);
+    Oracle->Place(Chosen, Board);
+    EXPECT_EQ(Board, P.Solution);
+    EXPECT_GT(Calls, 5);
 }
 
 }  // namespace
