@@ -262,7 +262,7 @@ void LiveSupport(const TCageShape& Cage, const uint64_t* Live, TLiveRange Range,
     }
 }
 
-void LiveMust(const TCageShape& Cage, const uint64_t* Live, TLiveRange Range, TDomain* Must) {
+void LiveMust(const TCageShape& Cage, const uint64_t* Live, TLiveRange Range, TDomain* Must, const TDomain* Wanted) {
     const size_t R = Cage.Cells.size();
     std::fill(Must, Must + Cage.WideSlots.size(), TDomain{0});
     if (Range.Lo >= Range.Hi) return;
@@ -275,7 +275,9 @@ void LiveMust(const TCageShape& Cage, const uint64_t* Live, TLiveRange Range, TD
         const std::vector<size_t>& In = Cage.WideSlots[S].second;
         TDomain InFirst = 0, InLast = 0;
         for (size_t J : In) InFirst |= FirstRow[J], InLast |= LastRow[J];
-        for (TDomain Candidates = InFirst & InLast; Candidates; Candidates &= static_cast<TDomain>(Candidates - 1)) {
+        TDomain Candidates = InFirst & InLast;
+        if (Wanted) Candidates &= Wanted[S];
+        for (; Candidates; Candidates &= static_cast<TDomain>(Candidates - 1)) {
             const int V = LowestValue(Candidates);
             bool Always = true;
             for (size_t W = First; W <= Last && Always; ++W) {

@@ -102,8 +102,11 @@ bool FilterLive(const TCageShape& Cage, uint64_t* Live, TLiveRange& Range, const
 // where each value was last found, which makes the next look quick; any content is valid.
 void LiveSupport(const TCageShape& Cage, const uint64_t* Live, TLiveRange Range, const TDomain* Now, TDomain* Support,
                  uint16_t* Residue);
-// For each wide slot, the values that every live filling places in it.
-void LiveMust(const TCageShape& Cage, const uint64_t* Live, TLiveRange Range, TDomain* Must);
+// For each wide slot, the values that every live filling places in it. With Wanted (one
+// set per wide slot), only those values are looked for: a caller that narrows the rest of
+// each line asks only for the values still open there.
+void LiveMust(const TCageShape& Cage, const uint64_t* Live, TLiveRange Range, TDomain* Must,
+              const TDomain* Wanted = nullptr);
 
 // Calls Visit with one value bit per cage cell for every filling of the cage that fits
 // the domains; Visit answers false to stop. Answers false when stopped early.

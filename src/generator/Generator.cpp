@@ -502,8 +502,12 @@ bool TDraft::Steer(int32_t Rating) {
             TakeBack();
             continue;
         }
-        const int32_t Next = (!Recount || CountShape(Shape, 2, 0, nullptr, SearchBudget) == 1) ? Rate() : 0;
-        if (Next != 0 && (TooHard ? Next >= Level : Next <= Level)) {
+        // Rated first: the rating is cheap and turns most steps down, and only a step it
+        // would take needs the count. A draft with a second solution merely stalls the
+        // rating, so the order changes no outcome.
+        const int32_t Next = Rate();
+        const bool Fits = Next != 0 && (TooHard ? Next >= Level : Next <= Level);
+        if (Fits && (!Recount || CountShape(Shape, 2, 0, nullptr, SearchBudget) == 1)) {
             Rating = Next;
         } else {
             Cages = SavedCages;
