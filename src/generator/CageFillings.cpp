@@ -143,7 +143,7 @@ bool CageSupport(const TCageShape& Cage, const TDomain* Domains, TDomain* Suppor
     return Any;
 }
 
-bool BuildCage(int32_t N, const TCagerec& In, TCageShape& Cage) {
+bool BuildCage(int32_t N, const TCagerec& In, TCageShape& Cage, const TCageShape* Like) {
     Cage = TCageShape();
     Cage.Op = In.Op == 'X' ? 'x' : In.Op;
     Cage.Target = In.Target;
@@ -166,6 +166,20 @@ bool BuildCage(int32_t N, const TCagerec& In, TCageShape& Cage) {
         Cage.CellSlot.push_back(Slot);
     }
     Cage.LineMates = LinePartners(Cage, N);
+    for (size_t Q = 0; Q < Cage.SlotLine.size(); ++Q) {
+        std::vector<size_t> Inside;
+        for (size_t J = 0; J < R; ++J)
+            if (Cage.CellSlot[J][0] == Q || Cage.CellSlot[J][1] == Q) Inside.push_back(J);
+        if (Inside.size() >= 2) Cage.WideSlots.emplace_back(Q, std::move(Inside));
+    }
+    if (Like) {
+        Cage.Listed = Like->Listed;
+        Cage.Fillings = Like->Fillings;
+        Cage.FillingCount = Like->FillingCount;
+        Cage.Words = Like->Words;
+        Cage.Has = Like->Has;
+        return true;
+    }
 
     // List the fillings when there are few enough of them.
     std::vector<TDomain> Full(static_cast<size_t>(N * N), FullDomain(N));
@@ -179,12 +193,6 @@ bool BuildCage(int32_t N, const TCagerec& In, TCageShape& Cage) {
         Found.insert(Found.end(), Filling, Filling + R);
         return true;
     });
-    for (size_t Q = 0; Q < Cage.SlotLine.size(); ++Q) {
-        std::vector<size_t> Inside;
-        for (size_t J = 0; J < R; ++J)
-            if (Cage.CellSlot[J][0] == Q || Cage.CellSlot[J][1] == Q) Inside.push_back(J);
-        if (Inside.size() >= 2) Cage.WideSlots.emplace_back(Q, std::move(Inside));
-    }
     if (!TooMany) {
         Cage.Listed = true;
         Cage.FillingCount = static_cast<int>(Found.size() / R);

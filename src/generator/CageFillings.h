@@ -76,8 +76,10 @@ TPuzzleShape BuildShape(int32_t N, const std::vector<TCagerec>& Cages);
 
 // One cage of the shape, fillings listed when few enough. False when the cage is
 // malformed: no cells, a cell outside the board, an unknown operator, or a cell count
-// its operator cannot take.
-bool BuildCage(int32_t N, const TCagerec& Cage, TCageShape& Out);
+// its operator cannot take. With Like, a built cage of the same operator and target
+// whose cells share rows and columns in the same pattern (the same LineMates), the
+// fillings are taken from it instead of being enumerated again: they are the same.
+bool BuildCage(int32_t N, const TCagerec& Cage, TCageShape& Out, const TCageShape* Like = nullptr);
 // Sets CellCage, Start and Valid from N and Cages; false when cells overlap or some cell
 // is in no cage.
 bool AssembleShape(TPuzzleShape& Shape);

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <ostream>
 #include <random>
+#include <string>
+#include <unordered_map>
 
 #include "generator/CageFillings.h"
 #include "generator/Grader.h"
@@ -119,6 +121,12 @@ private:
     void LabelAs(TDraftCage& Cage, char Op) const;
     void BuildShapeOfDraft();
     void RebuildCage(size_t K);
+    // Built cages by what their fillings depend on (see FillingsKey), so that a cage
+    // drawn again, or one like it, takes its fillings over instead of enumerating them.
+    // Bounded: the fillings of a draft's cages are a few hundred kilobytes.
+    std::unordered_map<std::string, TCageShape> Built;
+    size_t BuiltBytes = 0;
+    std::string FillingsKey(const TDraftCage& Cage) const;
     TCagerec Record(const TDraftCage& Cage) const;
     bool MakeUnique();
     bool Exclude(const std::vector<int>& Other);
@@ -275,7 +283,42 @@ TCagerec TDraft::Record(const TDraftCage& Cage) const {
     return Out;
 }
 
-void TDraft::RebuildCage(size_t K) { BuildCage(N, Record(Cages[K]), Shape.Cages[K]); }
+// The fillings of a cage follow from its operator, its target and which of its cells
+// share a row or column, cell by cell in its order.
+std::string TDraft::FillingsKey(const TDraftCage& Cage) const {
+    std::string Key;
+    Key += Cage.Op;
+    Key += std::to_string(Cage.Target);
+    for (size_t I = 0; I < Cage.Cells.size(); ++I) {
+        uint32_t Mates = 0;
+        for (size_t J = 0; J < I; ++J) {
+            const int A = Cage.Cells[I], B = Cage.Cells[J];
+            if (A / N == B / N || A % N == B % N) Mates |= 1u << J;
+        }
+        Key += ':';
+        Key += std::to_string(Mates);
+    }
+    return Key;
+}
+
+void TDraft::RebuildCage(size_t K) {
+    constexpr size_t MaxBuiltBytes = size_t{8} << 20;
+    std::string Key = FillingsKey(Cages[K]);
+    const auto Known = Built.find(Key);
+    if (Known != Built.end()) {
+        BuildCage(N, Record(Cages[K]), Shape.Cages[K], &Known->second);
+        return;
+    }
+    BuildCage(N, Record(Cages[K]), Shape.Cages[K]);
+    const TCageShape& Made = Shape.Cages[K];
+    const size_t Bytes = Made.Fillings.size() * sizeof(TDomain) + Made.Has.size() * sizeof(uint64_t) + 256;
+    if (BuiltBytes + Bytes > MaxBuiltBytes) {
+        Built.clear();
+        BuiltBytes = 0;
+    }
+    Built.emplace(std::move(Key), Made);
+    BuiltBytes += Bytes;
+}
 
 void TDraft::BuildShapeOfDraft() {
     Shape = TPuzzleShape();
