@@ -13,10 +13,13 @@ constexpr int MaxListedFillings = 65536;
 
 bool IsOperator(char Op) { return Op == '+' || Op == 'x' || Op == '-' || Op == '/' || Op == '='; }
 
+// The visitor is a template parameter: building a cage's list visits every filling, and a
+// call through std::function for each of them cost more than the walk itself.
+template <class TVisit>
 struct TFillingWalk {
     const TCageShape& Cage;
     const TDomain* Domains;
-    const std::function<bool(const TDomain*)>& Visit;
+    const TVisit& Visit;
     const std::vector<std::vector<int>>& Lines;  // earlier cage cells in a line with each cell
     int R = 0;
     std::vector<TDomain> Chosen;
@@ -29,6 +32,15 @@ struct TFillingWalk {
         }
         TDomain Free = Domains[Cage.Cells[static_cast<size_t>(I)]];
         for (int J : Lines[static_cast<size_t>(I)]) Free &= static_cast<TDomain>(~Chosen[static_cast<size_t>(J)]);
+        if (I == R - 1 && (Cage.Op == '+' || Cage.Op == 'x')) {
+            // The last value of a sum or product is the one the target leaves; most of a
+            // walk is spent on this level.
+            const int64_t T = Cage.Target;
+            const int64_t V = Cage.Op == '+' ? T - Acc : (Acc > 0 && T % Acc == 0 ? T / Acc : 0);
+            if (V < 1 || V > 15 || !(Free & (1u << V))) return true;
+            Chosen[static_cast<size_t>(I)] = static_cast<TDomain>(1u << V);
+            return Visit(Chosen.data());
+        }
         while (Free) {
             const int V = LowestValue(Free);
             Free &= static_cast<TDomain>(Free - 1);
@@ -92,24 +104,13 @@ std::vector<std::vector<int>> LinePartners(const TCageShape& Cage, int N) {
     return Lines;
 }
 
-}  // namespace
-
-bool ForEachFilling(const TCageShape& Cage, const TDomain* Domains,
-                    const std::function<bool(const TDomain*)>& Visit) {
-    if (Cage.Listed) {
-        const size_t R = Cage.Cells.size();
-        for (int F = 0; F < Cage.FillingCount; ++F) {
-            const TDomain* Row = &Cage.Fillings[static_cast<size_t>(F) * R];
-            bool Fits = true;
-            for (size_t K = 0; K < R && Fits; ++K) Fits = (Domains[Cage.Cells[K]] & Row[K]) != 0;
-            if (Fits && !Visit(Row)) return false;
-        }
-        return true;
-    }
+// The fillings of a cage that fit the domains, enumerated in lexicographic order.
+template <class TVisit>
+bool WalkFillings(const TCageShape& Cage, const TDomain* Domains, const TVisit& Visit) {
     const int R = static_cast<int>(Cage.Cells.size());
-    TFillingWalk W{Cage, Domains, Visit, Cage.LineMates, R, std::vector<TDomain>(static_cast<size_t>(R)),
-                   std::vector<int64_t>(static_cast<size_t>(R) + 1, 0),
-                   std::vector<int64_t>(static_cast<size_t>(R) + 1, 0)};
+    TFillingWalk<TVisit> W{Cage, Domains, Visit, Cage.LineMates, R, std::vector<TDomain>(static_cast<size_t>(R)),
+                           std::vector<int64_t>(static_cast<size_t>(R) + 1, 0),
+                           std::vector<int64_t>(static_cast<size_t>(R) + 1, 0)};
     if (Cage.Op == 'x') W.MaxRest[static_cast<size_t>(R)] = 1;
     for (int I = R - 1; I >= 0; --I) {
         const TDomain D = Domains[Cage.Cells[static_cast<size_t>(I)]];
@@ -125,6 +126,23 @@ bool ForEachFilling(const TCageShape& Cage, const TDomain* Domains,
         }
     }
     return W.Walk(0, Cage.Op == 'x' ? 1 : 0);
+}
+
+}  // namespace
+
+bool ForEachFilling(const TCageShape& Cage, const TDomain* Domains,
+                    const std::function<bool(const TDomain*)>& Visit) {
+    if (Cage.Listed) {
+        const size_t R = Cage.Cells.size();
+        for (int F = 0; F < Cage.FillingCount; ++F) {
+            const TDomain* Row = &Cage.Fillings[static_cast<size_t>(F) * R];
+            bool Fits = true;
+            for (size_t K = 0; K < R && Fits; ++K) Fits = (Domains[Cage.Cells[K]] & Row[K]) != 0;
+            if (Fits && !Visit(Row)) return false;
+        }
+        return true;
+    }
+    return WalkFillings(Cage, Domains, Visit);
 }
 
 bool CageSupport(const TCageShape& Cage, const TDomain* Domains, TDomain* Support) {
@@ -185,7 +203,7 @@ bool BuildCage(int32_t N, const TCagerec& In, TCageShape& Cage, const TCageShape
     std::vector<TDomain> Full(static_cast<size_t>(N * N), FullDomain(N));
     std::vector<TDomain> Found;
     bool TooMany = false;
-    ForEachFilling(Cage, Full.data(), [&](const TDomain* Filling) {
+    WalkFillings(Cage, Full.data(), [&](const TDomain* Filling) {
         if (Found.size() >= static_cast<size_t>(MaxListedFillings) * R) {
             TooMany = true;
             return false;
