@@ -268,8 +268,14 @@ bool FilterLive(const TCageShape& Cage, uint64_t* Live, TLiveRange& Range, const
 
 void LiveSupport(const TCageShape& Cage, const uint64_t* Live, TLiveRange Range, const TDomain* Now, TDomain* Support,
                  uint16_t* Residue) {
+    const bool AnyLive = Range.Lo < Range.Hi;
     for (size_t J = 0; J < Cage.Cells.size(); ++J) {
         Support[J] = 0;
+        // Every live filling fits Now, so it puts a cell's one value there.
+        if (PopCount(Now[J]) == 1) {
+            if (AnyLive) Support[J] = Now[J];
+            continue;
+        }
         for (TDomain Values = Now[J]; Values; Values &= static_cast<TDomain>(Values - 1)) {
             const int V = LowestValue(Values);
             const uint64_t* Has = Cage.HasValue(J, V);

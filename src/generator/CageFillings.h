@@ -100,8 +100,9 @@ struct TLiveRange {
 TLiveRange SetAllLive(const TCageShape& Cage, uint64_t* Live);
 // Drops the live fillings that no longer fit and narrows the range; false when none is left.
 bool FilterLive(const TCageShape& Cage, uint64_t* Live, TLiveRange& Range, const TDomain* Before, const TDomain* Now);
-// The values the live fillings give each cell. Residue (10 entries per cell) remembers
-// where each value was last found, which makes the next look quick; any content is valid.
+// The values the live fillings give each cell; the live fillings must fit Now. Residue
+// (10 entries per cell) remembers where each value was last found, which makes the next
+// look quick; any content is valid.
 void LiveSupport(const TCageShape& Cage, const uint64_t* Live, TLiveRange Range, const TDomain* Now, TDomain* Support,
                  uint16_t* Residue);
 // For each wide slot, the values that every live filling places in it. With Wanted (one
