@@ -6,8 +6,8 @@
 
 #include "platform/Services.h"
 
-constinit int64_t SelectionRank = 0;
-constinit TComboSet SharedComboSet;
+constinit thread_local int64_t SelectionRank = 0;
+constinit thread_local TComboSet SharedComboSet;
 
 namespace {
 

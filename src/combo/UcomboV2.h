@@ -38,9 +38,9 @@ public:
     using std::overflow_error::overflow_error;
 };
 
-// Shared by every TComboSet instance: between steps the 1-based rank of the current
-// selection in the ascending order of its kind's family.
-extern int64_t SelectionRank;
+// Shared by every TComboSet instance of a thread: between steps the 1-based rank of the
+// current selection in the ascending order of its kind's family.
+extern thread_local int64_t SelectionRank;
 
 class TComboSet {
 public:
@@ -92,8 +92,9 @@ private:
     bool StepUnorderedRepeatDown();          // J
 };
 
-// The program's one instance, constant-initialised (all fields 0) before main runs.
-extern TComboSet SharedComboSet;
+// The one instance of each thread, constant-initialised (all fields 0): the jobs of a
+// batch build candidates side by side, each on a thread of its own.
+extern thread_local TComboSet SharedComboSet;
 
 // ---- inline steps -------------------------------------------------------------------
 

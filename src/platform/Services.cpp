@@ -7,7 +7,7 @@
 #include "Face.h"
 
 namespace {
-TFace* Installed = nullptr;
+thread_local TFace* Installed = nullptr;
 }
 
 TFace* CurrentFace() { return Installed; }
@@ -18,7 +18,7 @@ TFace* InstallFace(TFace* Face) {
     return Old;
 }
 
-TScreen Screen;
+thread_local TScreen Screen;
 
 void ShowMessage(const std::string& Text) {
     if (TFace* F = CurrentFace())
@@ -58,7 +58,7 @@ std::string ExtractFilePath(const std::string& Path) {
 }
 
 std::string& ApplicationExeName() {
-    static std::string Name;
+    static thread_local std::string Name;
     return Name;
 }
 
