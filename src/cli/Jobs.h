@@ -10,7 +10,6 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <ostream>
 #include <streambuf>
 #include <string>
@@ -85,7 +84,7 @@ bool RunInOrder(size_t Count, int Jobs, const std::function<TResult(size_t)>& Wo
     const size_t Ahead = 4 * Threads;
     struct TSlot {
         bool Ready = false;
-        std::optional<TResult> Result;
+        std::unique_ptr<TResult> Result;
         std::exception_ptr Error;
     };
     std::vector<TSlot> Ring(Ahead);
@@ -101,10 +100,10 @@ bool RunInOrder(size_t Count, int Jobs, const std::function<TResult(size_t)>& Wo
             if (Stop || Next >= Count) return;
             const size_t I = Next++;
             Held.unlock();
-            std::optional<TResult> Result;
+            std::unique_ptr<TResult> Result;
             std::exception_ptr Error;
             try {
-                Result.emplace(Work(I));
+                Result = std::make_unique<TResult>(Work(I));
             } catch (...) {
                 Error = std::current_exception();
             }
@@ -129,18 +128,17 @@ bool RunInOrder(size_t Count, int Jobs, const std::function<TResult(size_t)>& Wo
     try {
         for (size_t T = 0; T < Threads; ++T) Pool.emplace_back(Worker);
         for (size_t I = 0; I < Count; ++I) {
-            TSlot Slot;
-            {
-                std::unique_lock<std::mutex> Held(Lock);
-                TSlot& Waited = Ring[I % Ahead];
-                Changed.wait(Held, [&] { return Waited.Ready; });
-                Slot = std::move(Waited);
-                Waited = TSlot();
-                ++Committed;
-            }
+            std::unique_lock<std::mutex> Held(Lock);
+            TSlot& Waited = Ring[I % Ahead];
+            Changed.wait(Held, [&] { return Waited.Ready; });
+            std::exception_ptr Error = std::move(Waited.Error);
+            std::unique_ptr<TResult> Result = std::move(Waited.Result);
+            Waited.Ready = false;
+            ++Committed;
+            Held.unlock();
             Changed.notify_all();
-            if (Slot.Error) std::rethrow_exception(Slot.Error);
-            if (!Commit(I, *Slot.Result)) {
+            if (Error) std::rethrow_exception(Error);
+            if (!Commit(I, *Result)) {
                 Finish();
                 return false;
             }
