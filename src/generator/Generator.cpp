@@ -27,19 +27,20 @@ struct TStyle {
     uint32_t DifferencePercent;           // of the other two-cell cages
     uint32_t ProductPercent;              // of cages of three cells or more, and of the rest of the pairs
     uint32_t LonePercent;                 // of the cells left alone by the cutting that stay so
+    // Search nodes a uniqueness count of a draft may take. Drafts that need more have
+    // long sums that people find tedious rather than hard, and a fresh draft is quicker.
+    // Hard puzzles take the most drafts, and on 9 x 9 a fresh draft costs less than a
+    // count that runs past a couple of hundred nodes, so hard drafts get less.
+    int64_t CountBudget;
 };
 
 const TStyle Styles[5] = {
     {},
-    {{0, 14, 46, 30, 10, 0, 0, 0, 0, 0}, 60, 55, 40, 100},
-    {{0, 6, 40, 34, 16, 4, 0, 0, 0, 0}, 45, 45, 35, 50},
-    {{0, 3, 30, 34, 20, 9, 4, 0, 0, 0}, 30, 35, 30, 20},
-    {{0, 2, 24, 32, 22, 12, 8, 0, 0, 0}, 20, 30, 25, 10},
+    {{0, 14, 46, 30, 10, 0, 0, 0, 0, 0}, 60, 55, 40, 100, 4000},
+    {{0, 6, 40, 34, 16, 4, 0, 0, 0, 0}, 45, 45, 35, 50, 4000},
+    {{0, 3, 30, 34, 20, 9, 4, 0, 0, 0}, 30, 35, 30, 20, 200},
+    {{0, 2, 24, 32, 22, 12, 8, 0, 0, 0}, 20, 30, 25, 10, 4000},
 };
-
-// Search nodes a uniqueness count of a draft may take. Drafts that need more have
-// long sums that people find tedious rather than hard, and a fresh draft is quicker.
-constexpr int64_t SearchBudget = 4000;
 
 // Drafts tried before giving up. Small boards rarely need subsets without giving way to
 // easier techniques first, so a 4 x 4 hard puzzle takes a hundred drafts or so; a draft
@@ -382,7 +383,7 @@ bool TDraft::Exclude(const std::vector<int>& Other) {
 bool TDraft::MakeUnique() {
     for (int Round = 0; Round < 4 * N * N; ++Round) {
         std::vector<std::vector<int>> Found;
-        const int64_t Count = CountShape(Shape, 2, 2, &Found, SearchBudget);
+        const int64_t Count = CountShape(Shape, 2, 2, &Found, Styles[Level].CountBudget);
         if (Count == 1) return true;
         if (Count <= 0) return false;  // a draft this hard to count is not worth mending
         const std::vector<int>& Other = Found[0] == Square ? Found[1] : Found[0];
@@ -550,7 +551,7 @@ bool TDraft::Steer(int32_t Rating) {
         // rating, so the order changes no outcome.
         const int32_t Next = Rate();
         const bool Fits = Next != 0 && (TooHard ? Next >= Level : Next <= Level);
-        if (Fits && (!Recount || CountShape(Shape, 2, 0, nullptr, SearchBudget) == 1)) {
+        if (Fits && (!Recount || CountShape(Shape, 2, 0, nullptr, Styles[Level].CountBudget) == 1)) {
             Rating = Next;
         } else {
             Cages = SavedCages;
