@@ -113,16 +113,9 @@ void AllCases(benchmark::internal::Benchmark* B) {
     B->Unit(benchmark::kMillisecond);
 }
 
-// hard9x9 costs the plain order more than 4 x 10^10 steps: left out where it is followed.
-void PlainCases(benchmark::internal::Benchmark* B) {
-    for (int I = 0; I < static_cast<int>(CasePaths().size()); ++I)
-        if (CaseName(I) != "hard9x9.txt") B->Arg(I);
-    B->Unit(benchmark::kMillisecond);
-}
-
 BENCHMARK(Solve)->Apply(AllCases);
-BENCHMARK(SolveMasksOnly)->Apply(PlainCases)->MinTime(0.2);
-BENCHMARK(SolveReference)->Apply(PlainCases)->MinTime(0.2);
+BENCHMARK(SolveMasksOnly)->Apply(AllCases)->MinTime(0.2);
+BENCHMARK(SolveReference)->Apply(AllCases)->MinTime(0.2);
 
 // ---- candidates of the largest cages
 

@@ -7,6 +7,7 @@ void TForm1::InitBoard(int32_t N) {
     for (int R = 0; R < N; ++R)
         for (int C = 0; C < N; ++C) BoardGrid.SetCell(C, R, " ");
     FitGridToCells(BoardGrid);
+    PlaceErrorLabel();
     FilledCount = 0;
     BoardGrid.Canvas.Font.Name = "Arial";
     BoardGrid.Canvas.Font.Size = 12;

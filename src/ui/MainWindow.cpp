@@ -155,7 +155,8 @@ void TForm1::FormActivate(TObject*) {
     CaseFolder = ExtractFilePath(ApplicationExeName());
     OpenDialog1.InitialDir = CaseFolder;
     CaseFileName = "No puzzle loaded";
-    if (FileExists(CaseFolder + "vazo1.txt")) LoadCaseFile(CaseFolder + "vazo1.txt");
+    const std::string First = StartCase.empty() ? CaseFolder + "vazo1.txt" : StartCase;
+    if (FileExists(First)) LoadCaseFile(First);
 }
 
 void TForm1::ReformatMemo(TMemo& Memo) {
@@ -165,6 +166,16 @@ void TForm1::ReformatMemo(TMemo& Memo) {
     S = ReplaceAll(S, "\r\r", "\r\n\r\n");
     Memo.SetText(S);
     Memo.SetWordWrap(true);
+}
+
+void TForm1::PlaceErrorLabel() {
+    // The label's designed place (600, 360) lies on row 7 of a 7 x 7 board and larger:
+    // there it goes below the board, where it hides no cell and takes no click of one.
+    constexpr int DesignedTop = 360;
+    constexpr int GapBelowBoard = 8;
+    const int BoardBottom = BoardGrid.Top() + BoardGrid.Height();
+    const int Top = BoardBottom <= DesignedTop ? DesignedTop : BoardBottom + GapBelowBoard;
+    ErrLbl.SetBounds(ErrLbl.Left(), Top, ErrLbl.Width(), ErrLbl.Height());
 }
 
 void TForm1::LoadBtnClick(TObject*) {

@@ -37,6 +37,10 @@ public:
     int32_t TextOffsetY = 0;
     bool UserPlaying = false;
 
+    // The case the first activation loads in place of the default case (the program was
+    // started with a case file); empty: the default case.
+    std::string StartCase;
+
     // Event handlers.
     void FormActivate(TObject* Sender);
     void LoadBtnClick(TObject* Sender);
@@ -47,6 +51,8 @@ public:
     void SolveBtnClick(TObject* Sender);
 
     void ReformatMemo(TMemo& Memo);
+    // Keeps the error label clear of the board once the board reaches down to it.
+    void PlaceErrorLabel();
 
     // Case files and the board (model/).
     void LoadCaseFile(const std::string& Path);

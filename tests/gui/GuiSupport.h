@@ -34,6 +34,8 @@ struct TDialogSeen {
     Qt::TextFormat Format = Qt::AutoText;
     QMessageBox::Icon Icon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons Buttons;
+    QFont Font;       // the box's own and its text's
+    QFont LabelFont;
     QStringList Filters;
     QString SelectedFilter;
     QString Folder;
@@ -54,6 +56,7 @@ protected:
     std::vector<TDialogSeen> Dialogs;
     std::deque<std::optional<std::string>> OpenAnswers;
     std::vector<QUrl> Opened;
+    bool OpenSucceeds = true;  // what the desktop answers to an open action
 
     void TearDown() override {
         Face.reset();
@@ -71,7 +74,10 @@ protected:
         Form = std::make_unique<TForm1>();
         Face = std::make_unique<TQtFace>(*Form);
         Face->Hooks.RunModal = [this](QDialog& D) { return Answer(D); };
-        Face->Hooks.OpenUrl = [this](const QUrl& U) { Opened.push_back(U); };
+        Face->Hooks.OpenUrl = [this](const QUrl& U) {
+            Opened.push_back(U);
+            return OpenSucceeds;
+        };
         Face->Show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(Face->Window()));
         Settle();
@@ -105,6 +111,8 @@ private:
             Seen.Format = Box->textFormat();
             Seen.Icon = Box->icon();
             Seen.Buttons = Box->standardButtons();
+            Seen.Font = Box->font();
+            if (auto* Label = Box->findChild<QLabel*>("qt_msgbox_label")) Seen.LabelFont = Label->font();
             Dialogs.push_back(Seen);
             return QMessageBox::Ok;
         }

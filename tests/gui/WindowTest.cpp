@@ -52,7 +52,12 @@ TEST_F(TGuiTest, EveryControlSitsAtItsPlaceWithItsTextAndFont) {
         ASSERT_NE(Widget, nullptr);
         EXPECT_EQ(Widget->parentWidget()->objectName(), P.Parent);
         EXPECT_EQ(Widget->pos(), P.Geometry.topLeft());
-        EXPECT_EQ(Widget->height(), P.Geometry.height());
+        // A check box may grow downwards to its caption's line, so that no descender is
+        // cut off, but never shrinks below its height.
+        if (qobject_cast<QCheckBox*>(Widget))
+            EXPECT_GE(Widget->height(), P.Geometry.height());
+        else
+            EXPECT_EQ(Widget->height(), P.Geometry.height());
         // A label may grow to its caption but never shrinks below its width.
         if (qobject_cast<QLabel*>(Widget) && QString(P.Name) == "Label1")
             EXPECT_GE(Widget->width(), P.Geometry.width());

@@ -20,8 +20,10 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyleFactory>
 #include <QTextCursor>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <QWidget>
 #include <algorithm>
 #include <typeinfo>
@@ -89,13 +91,77 @@ QStringList QtNameFilters(const std::string& Filter) {
     return Out;
 }
 
+// The window's designed look: light controls with black text on every desktop. A desktop
+// theme (a dark one, say) would otherwise recolour some controls and not others, so the
+// whole application gets one light palette and a style that draws with it.
+void ApplyDesignedLook() {
+    if (QStyle* Fusion = QStyleFactory::create(QStringLiteral("Fusion"))) QApplication::setStyle(Fusion);
+    const QColor Face = QtColor(clBtnFace);
+    const QColor Text = QtColor(clBlack);
+    QPalette P(Face);
+    for (QPalette::ColorGroup G : {QPalette::Active, QPalette::Inactive}) {
+        P.setColor(G, QPalette::Window, Face);
+        P.setColor(G, QPalette::WindowText, Text);
+        P.setColor(G, QPalette::Button, Face);
+        P.setColor(G, QPalette::ButtonText, Text);
+        P.setColor(G, QPalette::Base, QtColor(clWhite));
+        P.setColor(G, QPalette::AlternateBase, QColor(0xf7, 0xf7, 0xf7));
+        P.setColor(G, QPalette::Text, Text);
+        P.setColor(G, QPalette::BrightText, QtColor(clWhite));
+        P.setColor(G, QPalette::ToolTipBase, QColor(0xff, 0xff, 0xdc));
+        P.setColor(G, QPalette::ToolTipText, Text);
+        P.setColor(G, QPalette::PlaceholderText, QColor(0x80, 0x80, 0x80));
+        P.setColor(G, QPalette::Highlight, QColor(0x00, 0x78, 0xd7));
+        P.setColor(G, QPalette::HighlightedText, QtColor(clWhite));
+        P.setColor(G, QPalette::Link, QtColor(clBlue));
+        P.setColor(G, QPalette::LinkVisited, QColor(0x80, 0x00, 0x80));
+    }
+    const QColor Grey(0x78, 0x78, 0x78);
+    for (QPalette::ColorRole R : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+        P.setColor(QPalette::Disabled, R, Grey);
+    QApplication::setPalette(P);
+}
+
 }  // namespace
 
 // ---- the widgets
 
+// The form's client area: the controls live here, and its size is the form's client size.
+// It is never smaller than the form's design size; what the window adds around it (a menu
+// bar, say) comes on top of that.
+class TQtClientWidget final : public QWidget {
+public:
+    explicit TQtClientWidget(TQtFace& AFace) : Face(AFace) {}
+
+protected:
+    void resizeEvent(QResizeEvent* E) override {
+        QWidget::resizeEvent(E);
+        Face.FormResized(width(), height());
+    }
+
+private:
+    TQtFace& Face;
+};
+
 class TQtWindow final : public QWidget {
 public:
-    explicit TQtWindow(TQtFace& AFace) : Face(AFace) {}
+    explicit TQtWindow(TQtFace& AFace) : Face(AFace), Client(new TQtClientWidget(AFace)) {
+        auto* Layout = new QVBoxLayout(this);
+        Layout->setContentsMargins(0, 0, 0, 0);
+        Layout->setSpacing(0);
+        Layout->addWidget(Client);
+    }
+
+    TQtClientWidget* ClientArea() const { return Client; }
+    QVBoxLayout* Layout() const { return static_cast<QVBoxLayout*>(layout()); }
+
+    // The window's size for a client area of the given size.
+    QSize SizeForClient(QSize ClientSize) {
+        Layout()->activate();
+        const QWidget* Bar = Layout()->menuBar();
+        const int BarHeight = Bar && !Bar->isHidden() ? Bar->sizeHint().height() : 0;
+        return QSize(ClientSize.width(), ClientSize.height() + BarHeight);
+    }
 
 protected:
     bool event(QEvent* E) override {
@@ -108,13 +174,10 @@ protected:
         else
             E->accept();
     }
-    void resizeEvent(QResizeEvent* E) override {
-        QWidget::resizeEvent(E);
-        Face.FormResized(width(), height());
-    }
 
 private:
     TQtFace& Face;
+    TQtClientWidget* Client;
 };
 
 class TQtGridWidget final : public QWidget {
@@ -130,7 +193,10 @@ public:
         update(QRect(R.Left, R.Top, R.Right - R.Left, R.Bottom - R.Top).adjusted(-2, -2, 2, 2));
     }
 
-    void SelectionMoved() {
+    // The current cell moved (chosen, set by the program, or pulled in by a smaller grid):
+    // the cell painted as current and the new one are painted again.
+    void FollowCurrentCell() {
+        if (PaintedCol == Grid.Col() && PaintedRow == Grid.Row()) return;
         UpdateCell(PaintedCol, PaintedRow);
         PaintedCol = Grid.Col();
         PaintedRow = Grid.Row();
@@ -291,6 +357,7 @@ private:
 // ---- the face
 
 TQtFace::TQtFace(TForm& AForm) : FForm(AForm) {
+    ApplyDesignedLook();
     Build();
     InputFilter = std::make_unique<TQtInputFilter>(*this);
     qApp->installEventFilter(InputFilter.get());
@@ -308,6 +375,15 @@ TQtFace::~TQtFace() {
 
 QWidget* TQtFace::Window() const { return FWindow.get(); }
 
+QWidget* TQtFace::ClientArea() const { return FWindow->ClientArea(); }
+
+void TQtFace::SetMenuBar(QWidget* Bar) {
+    const QSize Client = FWindow->ClientArea()->size();
+    if (Bar) Bar->setParent(FWindow.get());
+    FWindow->Layout()->setMenuBar(Bar);
+    FWindow->resize(FWindow->SizeForClient(Client));
+}
+
 QWidget* TQtFace::WidgetOf(const TControl& Control) const {
     auto It = Widgets.find(&Control);
     return It == Widgets.end() ? nullptr : It->second.data();
@@ -315,8 +391,13 @@ QWidget* TQtFace::WidgetOf(const TControl& Control) const {
 
 void TQtFace::Build() {
     FWindow = std::make_unique<TQtWindow>(*this);
-    FWindow->setObjectName(QString::fromStdString(FForm.Name));
-    Widgets[&FForm] = FWindow.get();
+    // The client area is the form as its controls see it, so it carries the form's name.
+    FWindow->setObjectName(QString::fromStdString(FForm.Name + "Window"));
+    FWindow->ClientArea()->setObjectName(QString::fromStdString(FForm.Name));
+    Widgets[&FForm] = FWindow->ClientArea();
+    // Larger, yes; smaller than designed, no: the controls keep their places and would be
+    // cut off or covered by the docked strip.
+    FWindow->ClientArea()->setMinimumSize(FForm.ClientWidth, FForm.ClientHeight);
 
     for (TControl* C : FForm.AllControls) {
         QWidget* W = nullptr;
@@ -347,6 +428,8 @@ void TQtFace::Build() {
             auto* L = new QLabel;
             L->setTextFormat(Qt::PlainText);
             L->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            // A label only shows; clicks go to whatever lies beneath it.
+            L->setAttribute(Qt::WA_TransparentForMouseEvents);
             W = L;
         } else if (dynamic_cast<TPanel*>(C)) {
             auto* F = new QFrame;
@@ -364,7 +447,7 @@ void TQtFace::Build() {
     // Parents second: the list need not name a parent before its children.
     for (TControl* C : FForm.AllControls) {
         QWidget* Parent = C->Parent ? WidgetOf(*C->Parent) : nullptr;
-        Widgets[C]->setParent(Parent ? Parent : FWindow.get());
+        Widgets[C]->setParent(Parent ? Parent : FWindow->ClientArea());
     }
     for (TControl* C : FForm.AllControls) {
         Widgets[C]->raise();
@@ -404,7 +487,8 @@ void TQtFace::Sync(TControl& Control, int What) {
 
     if (&Control == &FForm) {
         FWindow->setWindowTitle(QtText(FForm.Caption));
-        if ((What & chGeometry) && !Resizing) FWindow->resize(FForm.ClientWidth, FForm.ClientHeight);
+        if ((What & chGeometry) && !Resizing)
+            FWindow->resize(FWindow->SizeForClient(QSize(FForm.ClientWidth, FForm.ClientHeight)));
         if (What & chFont) FWindow->setFont(QtFont(FForm.Font));
         SetColor(*FWindow, QPalette::Window, FForm.Color);
         FWindow->setAutoFillBackground(true);
@@ -412,12 +496,21 @@ void TQtFace::Sync(TControl& Control, int What) {
     }
 
     if (What & chFont) W->setFont(QtFont(Control.Font));
+    if (auto* Label = dynamic_cast<TLabel*>(&Control); Label && (What & chText)) {
+        // The caption first: the places below are measured on it.
+        if (auto* L = qobject_cast<QLabel*>(W)) L->setText(QtText(Label->Caption()));
+        if (auto* B = qobject_cast<QAbstractButton*>(W)) B->setText(QtText(Label->Caption()));
+    }
     if (What & (chGeometry | chText | chFont)) {
         QRect Place(Control.Left(), Control.Top(), Control.Width(), Control.Height());
         // A label grows to its caption, as labels do on the desktop; its state keeps the
         // size the window gives it.
         if (auto* L = qobject_cast<QLabel*>(W); L && typeid(Control) == typeid(TLabel))
             Place.setWidth(std::max(Place.width(), QFontMetrics(L->font()).horizontalAdvance(L->text()) + 1));
+        // A check box whose height is less than its caption's line grows downwards to it,
+        // or the descenders are cut off.
+        if (qobject_cast<QCheckBox*>(W))
+            Place.setHeight(std::max(Place.height(), QFontMetrics(W->font()).height()));
         W->setGeometry(Place);
     }
     if (What & chVisible) W->setVisible(Control.Visible());
@@ -428,7 +521,7 @@ void TQtFace::Sync(TControl& Control, int What) {
 
     if (auto* Grid = dynamic_cast<TStringGrid*>(&Control)) {
         auto* G = static_cast<TQtGridWidget*>(W);
-        if (What & chSelection) G->SelectionMoved();
+        G->FollowCurrentCell();
         if (What & (chText | chStructure | chRepaint | chGeometry | chFont)) G->update();
         if ((What & chFocus) && Grid->Focused()) G->setFocus(Qt::OtherFocusReason);
         return;
@@ -446,20 +539,17 @@ void TQtFace::Sync(TControl& Control, int What) {
     }
     if (auto* Check = dynamic_cast<TCheckBox*>(&Control)) {
         auto* B = static_cast<QCheckBox*>(W);
-        B->setText(QtText(Check->Caption()));
         B->setChecked(Check->Checked());
         SetColor(*B, QPalette::WindowText, Check->Font.Color);
         return;
     }
     if (auto* Button = dynamic_cast<TButton*>(&Control)) {
         auto* B = static_cast<QPushButton*>(W);
-        B->setText(QtText(Button->Caption()));
         SetColor(*B, QPalette::ButtonText, Button->Font.Color);
         return;
     }
     if (auto* Label = dynamic_cast<TLabel*>(&Control)) {
         auto* L = static_cast<QLabel*>(W);
-        L->setText(QtText(Label->Caption()));
         SetColor(*L, QPalette::WindowText, Label->Font.Color);
         SetColor(*L, QPalette::Window, Label->Color);
         return;
@@ -538,17 +628,17 @@ bool TQtFace::CloseMayWait() {
 
 int TQtFace::RunModal(QDialog& Dialog) { return Hooks.RunModal ? Hooks.RunModal(Dialog) : Dialog.exec(); }
 
-void TQtFace::ShowMessage(const std::string& Text) {
-    QMessageBox Box(QMessageBox::NoIcon, MessageTitle, QtText(Text), QMessageBox::Ok, FWindow.get());
+void TQtFace::ShowBox(QMessageBox::Icon Icon, const QString& Text) {
+    QMessageBox Box(Icon, MessageTitle, Text, QMessageBox::Ok, FWindow.get());
     Box.setTextFormat(Qt::PlainText);
+    // A dialog is a window of its own and would take the desktop's smaller dialog font.
+    Box.setFont(FWindow->font());
     RunModal(Box);
 }
 
-void TQtFace::ShowError(const std::string& Text) {
-    QMessageBox Box(QMessageBox::Critical, MessageTitle, QtText(Text), QMessageBox::Ok, FWindow.get());
-    Box.setTextFormat(Qt::PlainText);
-    RunModal(Box);
-}
+void TQtFace::ShowMessage(const std::string& Text) { ShowBox(QMessageBox::NoIcon, QtText(Text)); }
+
+void TQtFace::ShowError(const std::string& Text) { ShowBox(QMessageBox::Critical, QtText(Text)); }
 
 void TQtFace::CursorChanged(TCursor C) {
     if (C == TCursor::crDefault) {
@@ -576,10 +666,9 @@ void TQtFace::Sleep(uint32_t Milliseconds) {
 void TQtFace::ShellOpen(const std::string& Url) {
     const QString S = QtText(Url);
     const QUrl Target = S.startsWith(QLatin1Char('/')) ? QUrl::fromLocalFile(S) : QUrl(S, QUrl::TolerantMode);
-    if (Hooks.OpenUrl)
-        Hooks.OpenUrl(Target);
-    else
-        QDesktopServices::openUrl(Target);
+    const bool Opened = Hooks.OpenUrl ? Hooks.OpenUrl(Target) : QDesktopServices::openUrl(Target);
+    // Without a launcher on the desktop a click would otherwise do nothing at all.
+    if (!Opened) ShowBox(QMessageBox::Warning, QStringLiteral("The desktop could not open this address:\n") + S);
 }
 
 bool TQtFace::ExecuteOpenDialog(TOpenDialog& Dialog) {

@@ -8,6 +8,7 @@
 // handler ends.
 #pragma once
 
+#include <QMessageBox>
 #include <QPointer>
 #include <QUrl>
 #include <functional>
@@ -28,8 +29,9 @@ struct TQtFaceHooks {
     // its exec() and gives its result code; for the open dialog, a file chosen with
     // QFileDialog::selectFile counts as the user's choice. Unset: the dialog is shown.
     std::function<int(QDialog& Dialog)> RunModal;
-    // Takes the shell's open action in place of the desktop. Unset: QDesktopServices.
-    std::function<void(const QUrl& Url)> OpenUrl;
+    // Takes the shell's open action in place of the desktop, true when the address was
+    // opened. Unset: QDesktopServices.
+    std::function<bool(const QUrl& Url)> OpenUrl;
 };
 
 class TQtFace final : public TFace {
@@ -44,7 +46,12 @@ public:
     // Shows the window centred on its screen, with the first control of the Tab order
     // holding the focus.
     void Show();
+    // The top-level window; its client area holds the form's controls.
     QWidget* Window() const;
+    QWidget* ClientArea() const;
+    // Puts a menu bar above the client area; the window grows by its height, and the
+    // client area keeps its size and its minimum.
+    void SetMenuBar(QWidget* Bar);
     // The widget behind a control, or nullptr.
     QWidget* WidgetOf(const TControl& Control) const;
     TForm& Form() const { return FForm; }
@@ -76,6 +83,7 @@ private:
     void Build();
     void Sync(TControl& Control, int What);
     int RunModal(QDialog& Dialog);
+    void ShowBox(QMessageBox::Icon Icon, const QString& Text);
     void DrainInput();
 
     TForm& FForm;
