@@ -106,11 +106,13 @@ private:
     std::vector<int> Square;  // values by cell index
     std::vector<TDraftCage> Cages;
     TPuzzleShape Shape;
-    // The last change of Steer, to take it back without building the other cages again.
+    // The last change of Steer, to take it back without building the other cages again:
+    // the cages A and B as they were, drafts and shapes.
     struct TUndo {
         enum { Cut, Join, Relabel } Kind;
         size_t A, B;
         TCageShape OldA, OldB;
+        TDraftCage DraftA, DraftB;
     } Undo{};
     void TakeBack();
 
@@ -431,9 +433,9 @@ bool TDraft::Ease(bool& Recount) {
     if (!Relabels.empty() && (Rng.Chance(25) || (Cuts.empty() && Rng.Chance(60)))) {
         const auto [K, Op] = Relabels[Rng.Below(static_cast<uint32_t>(Relabels.size()))];
         TDraftCage& Cage = Cages[K];
+        Undo = {TUndo::Relabel, K, 0, std::move(Shape.Cages[K]), {}, Cage, {}};
         Cage.Op = Op;
         Cage.Target = TargetOf(Op, FiguresOf(Cage.Cells, Square));
-        Undo = {TUndo::Relabel, K, 0, Shape.Cages[K], {}};
         RebuildCage(K);
         AssembleShape(Shape);
         Recount = true;
@@ -448,7 +450,7 @@ bool TDraft::Ease(bool& Recount) {
     for (size_t J = 0; J < Cage.Cells.size(); ++J) ((Cut.Mask >> J) & 1u ? A : B).Cells.push_back(Cage.Cells[J]);
     LabelAs(A, Cage.Op);
     LabelAs(B, Cage.Op);
-    Undo = {TUndo::Cut, K, 0, Shape.Cages[K], {}};
+    Undo = {TUndo::Cut, K, 0, std::move(Shape.Cages[K]), {}, Cage, {}};
     Cages[K] = A;
     Cages.push_back(B);
     RebuildCage(K);
@@ -481,12 +483,16 @@ bool TDraft::Toughen() {
     if (Pairs.empty()) return false;
     const auto [A, B] = Pairs[Rng.Below(static_cast<uint32_t>(Pairs.size()))];
     TDraftCage& Into = Cages[static_cast<size_t>(A)];
-    Into.Cells.insert(Into.Cells.end(), Cages[static_cast<size_t>(B)].Cells.begin(),
-                      Cages[static_cast<size_t>(B)].Cells.end());
+    Undo = {TUndo::Join,
+            static_cast<size_t>(A),
+            static_cast<size_t>(B),
+            std::move(Shape.Cages[static_cast<size_t>(A)]),
+            std::move(Shape.Cages[static_cast<size_t>(B)]),
+            Into,
+            std::move(Cages[static_cast<size_t>(B)])};
+    Into.Cells.insert(Into.Cells.end(), Undo.DraftB.Cells.begin(), Undo.DraftB.Cells.end());
     std::sort(Into.Cells.begin(), Into.Cells.end());
     Label(Into);
-    Undo = {TUndo::Join, static_cast<size_t>(A), static_cast<size_t>(B), Shape.Cages[static_cast<size_t>(A)],
-            std::move(Shape.Cages[static_cast<size_t>(B)])};
     RebuildCage(static_cast<size_t>(A));
     Cages.erase(Cages.begin() + B);
     Shape.Cages.erase(Shape.Cages.begin() + B);
@@ -518,14 +524,15 @@ bool TDraft::Connected(const std::vector<int>& Cells, uint32_t Mask) const {
 }
 
 void TDraft::TakeBack() {
-    if (Undo.Kind == TUndo::Relabel) {
-        Shape.Cages[Undo.A] = std::move(Undo.OldA);
-    } else if (Undo.Kind == TUndo::Cut) {
-        Shape.Cages[Undo.A] = std::move(Undo.OldA);
+    Shape.Cages[Undo.A] = std::move(Undo.OldA);
+    Cages[Undo.A] = std::move(Undo.DraftA);
+    if (Undo.Kind == TUndo::Cut) {
         Shape.Cages.pop_back();
-    } else {
-        Shape.Cages[Undo.A] = std::move(Undo.OldA);
-        Shape.Cages.insert(Shape.Cages.begin() + static_cast<std::ptrdiff_t>(Undo.B), std::move(Undo.OldB));
+        Cages.pop_back();
+    } else if (Undo.Kind == TUndo::Join) {
+        const auto At = static_cast<std::ptrdiff_t>(Undo.B);
+        Shape.Cages.insert(Shape.Cages.begin() + At, std::move(Undo.OldB));
+        Cages.insert(Cages.begin() + At, std::move(Undo.DraftB));
     }
     AssembleShape(Shape);
 }
@@ -535,14 +542,12 @@ void TDraft::TakeBack() {
 // uniqueness is taken back.
 bool TDraft::Steer(int32_t Rating) {
     for (int Step = 0; Step < 6 * N && Rating != Level; ++Step) {
-        const std::vector<TDraftCage> SavedCages = Cages;
         const bool TooHard = Rating > Level;
         bool Recount = true;
         const bool Moved = TooHard ? Ease(Recount) : Toughen();
         if (!Moved) return false;
         if (!Shape.Cages[Undo.A].Listed) {
             // A cage with that many fillings is slow to check and dull to solve.
-            Cages = SavedCages;
             TakeBack();
             continue;
         }
@@ -554,7 +559,6 @@ bool TDraft::Steer(int32_t Rating) {
         if (Fits && (!Recount || CountShape(Shape, 2, 0, nullptr, Styles[Level].CountBudget) == 1)) {
             Rating = Next;
         } else {
-            Cages = SavedCages;
             TakeBack();
         }
     }
