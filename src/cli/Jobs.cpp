@@ -3,6 +3,7 @@
 #include <sched.h>
 
 #include <algorithm>
+#include <charconv>
 #include <ostream>
 
 namespace zkcli {
@@ -20,13 +21,15 @@ int CoreCount() {
     return Count > 0 ? static_cast<int>(Count) : 1;
 }
 
-int JobsFor(int Requested, std::string& Error) {
-    Error.clear();
-    if (Requested < 1) {
-        Error = "--jobs must be at least 1";
-        return 1;
-    }
-    return std::min(Requested, CoreCount());
+int JobsToUse(int Asked) { return Asked < 1 ? CoreCount() : std::min(Asked, CoreCount()); }
+
+std::string CheckJobs(const std::string& Text) {
+    int Value = 0;
+    const char* End = Text.data() + Text.size();
+    const auto [Stop, Failed] = std::from_chars(Text.data(), End, Value);
+    if (Text.empty() || Failed != std::errc() || Stop != End || Value < 1)
+        return "must be a whole number of jobs, at least 1 (without --jobs every core works)";
+    return "";
 }
 
 TCapturedOutput::TCapturedOutput()

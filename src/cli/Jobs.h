@@ -22,10 +22,15 @@ namespace zkcli {
 // The cores this process may run on, at least 1.
 int CoreCount();
 
-// What `--jobs N` asks for, as the number of threads to use: N itself up to the number
-// of cores, the number of cores above that (more threads than cores only take turns).
-// Empty Error when N is at least 1; otherwise the message for the usage error.
-int JobsFor(int Requested, std::string& Error);
+// The threads a batch uses for `--jobs N`: N up to the number of cores, the number of
+// cores above that (more threads than cores only take turns), and every core when no N
+// was given (Asked below 1).
+int JobsToUse(int Asked);
+
+// Checks the text given to --jobs: empty when it is a whole number of at least 1, else
+// the complaint. 0 and negative numbers are usage errors rather than "every core", so
+// that a script's mistake does not pass unnoticed.
+std::string CheckJobs(const std::string& Text);
 
 // What one item writes to standard output and standard error, kept in the order it was
 // written, to be written out when the item's turn comes.

@@ -129,21 +129,24 @@ TEST(Jobs, CapturedOutputIsWrittenToEachStreamInTheOrderItCame) {
     EXPECT_EQ(Both.str(), "one\ntwo\nthree 3\nfour\n");
 }
 
-TEST(Jobs, AskingForNoJobIsAnErrorAndMoreThanTheCoresAreTheCores) {
+TEST(Jobs, MoreJobsThanCoresAreTheCoresAndNoneAskedIsEveryCore) {
     const int Cores = zkcli::CoreCount();
     ASSERT_GE(Cores, 1);
     struct TCase {
         int Asked;
         int Jobs;
-        bool Error;
     };
-    for (const TCase& C : {TCase{1, 1, false}, TCase{Cores, Cores, false}, TCase{Cores + 1, Cores, false},
-                           TCase{1 << 30, Cores, false}, TCase{0, 1, true}, TCase{-3, 1, true}}) {
+    for (const TCase& C : {TCase{1, 1}, TCase{Cores, Cores}, TCase{Cores + 1, Cores}, TCase{1 << 30, Cores},
+                           TCase{0, Cores}}) {
         SCOPED_TRACE("asked " + std::to_string(C.Asked));
-        std::string Error;
-        EXPECT_EQ(zkcli::JobsFor(C.Asked, Error), C.Jobs);
-        EXPECT_EQ(Error.empty(), !C.Error) << Error;
+        EXPECT_EQ(zkcli::JobsToUse(C.Asked), C.Jobs);
     }
+}
+
+TEST(Jobs, OnlyAWholeNumberOfAtLeastOneIsAValidJobCount) {
+    for (const char* Good : {"1", "2", "15", "100000"}) EXPECT_EQ(zkcli::CheckJobs(Good), "") << Good;
+    for (const char* Bad : {"0", "-1", "-8", "", "x", "2x", "1.5", " 3", "99999999999999999999"})
+        EXPECT_NE(zkcli::CheckJobs(Bad), "") << Bad;
 }
 
 }  // namespace
