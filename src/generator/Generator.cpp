@@ -306,6 +306,11 @@ std::string TDraft::FillingsKey(const TDraftCage& Cage) const {
 
 void TDraft::RebuildCage(size_t K) {
     constexpr size_t MaxBuiltBytes = size_t{8} << 20;
+    // Cages of up to three cells are quick to enumerate; the table keeps the larger ones.
+    if (Cages[K].Cells.size() < 4) {
+        BuildCage(N, Record(Cages[K]), Shape.Cages[K]);
+        return;
+    }
     std::string Key = FillingsKey(Cages[K]);
     const auto Known = Built.find(Key);
     if (Known != Built.end()) {
@@ -551,12 +556,20 @@ bool TDraft::Steer(int32_t Rating) {
             TakeBack();
             continue;
         }
-        // Rated first: the rating is cheap and turns most steps down, and only a step it
-        // would take needs the count. A draft with a second solution merely stalls the
-        // rating, so the order changes no outcome.
-        const int32_t Next = Rate();
-        const bool Fits = Next != 0 && (TooHard ? Next >= Level : Next <= Level);
-        if (Fits && (!Recount || CountShape(Shape, 2, 0, nullptr, Styles[Level].CountBudget) == 1)) {
+        // Below the hardest level the rating comes first: it is cheap and turns most steps
+        // down, and only a step it would take needs the count. A draft with a second
+        // solution merely stalls the rating, so the order changes no outcome. A step
+        // towards the hardest level cannot overshoot, so there the count alone decides.
+        auto StaysUnique = [&] { return !Recount || CountShape(Shape, 2, 0, nullptr, Styles[Level].CountBudget) == 1; };
+        int32_t Next = 0;
+        bool Take = false;
+        if (Level == tqTrial) {
+            Take = StaysUnique() && (Next = Rate()) != 0;
+        } else {
+            Next = Rate();
+            Take = Next != 0 && (TooHard ? Next >= Level : Next <= Level) && StaysUnique();
+        }
+        if (Take) {
             Rating = Next;
         } else {
             TakeBack();
