@@ -164,6 +164,8 @@ void TracedSearch(benchmark::State& State) {
     TForm1& F = Load(ZELKAN_BENCH_CASES "/public9x9-5.txt");
     for (TCagerec& Cage : F.Cages) F.BuildCandidates(Cage);
     F.Verbosebox.SetChecked(true);
+    // The whole trace, past the bound a solve keeps to.
+    F.TraceLog.Limit = 0;
     size_t Lines = 0;
     for (auto _ : State) {
         F.Memo2.Clear();
@@ -172,6 +174,7 @@ void TracedSearch(benchmark::State& State) {
         Lines = F.Memo2.Lines.Items_().size();
     }
     F.Verbosebox.SetChecked(false);
+    F.TraceLog.Limit = TTraceLog::DefaultLimit;
     State.counters["lines"] = static_cast<double>(Lines);
 }
 BENCHMARK(TracedSearch)->Unit(benchmark::kMillisecond)->MinTime(0.5);

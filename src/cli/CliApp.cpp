@@ -3,9 +3,11 @@
 #include <CLI/CLI.hpp>
 
 #include <istream>
+#include <limits>
 #include <ostream>
 
 #include "Commands.h"
+#include "DrawingCommands.h"
 #include "GeneratorCommands.h"
 #include "ScriptRunner.h"
 
@@ -45,6 +47,9 @@ int RunCli(const std::vector<std::string>& Args, std::istream& In, std::ostream&
         "solve", "Load each case as the window does, solve it as \"Solve it\" does, print the board.");
     SolveCmd->add_option("FILE", Solve.Files, "Case files")->required();
     SolveCmd->add_flag("--trace", Solve.Trace, "Print the candidate listing and the search trace first");
+    SolveCmd->add_option("--trace-limit", Solve.TraceLimit,
+                         "The most lines of listing and trace, then the search goes on untraced (0: no bound)")
+        ->check(CLI::Range(int64_t{0}, std::numeric_limits<int64_t>::max()));
     SolveCmd->add_flag("--stats", Solve.Stats,
                        "A line per case on standard error: candidates, search steps, time taken");
 
@@ -78,8 +83,8 @@ int RunCli(const std::vector<std::string>& Args, std::istream& In, std::ostream&
     if (Script->parsed()) return RunScriptFile(ScriptFile, In, Out);
     if (SolveCmd->parsed()) return RunSolve(Solve, Out, Err);
     if (VerifyCmd->parsed()) return RunVerify(Verify, Out, Err);
-    if (RenderCmd->parsed()) return RunRender(Render, Out, Err);
-    return Generators.Run(Out, Err);
+    if (RenderCmd->parsed()) return RunDrawingCommand({Args, &Render, nullptr}, Out, Err);
+    return Generators.Run(Args, Out, Err);
 }
 
 }  // namespace zkcli

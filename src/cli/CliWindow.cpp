@@ -1,7 +1,9 @@
 #include "CliWindow.h"
 
+#include <algorithm>
 #include <ostream>
 
+#include "Commands.h"
 #include "model/CellText.h"
 #include "platform/Services.h"
 
@@ -52,12 +54,20 @@ std::vector<std::string> TCliWindow::BoardRows() const {
     return Rows;
 }
 
-bool BeginCase(const std::vector<std::string>& Files, size_t I, std::ostream& Out, std::ostream& Err) {
-    const std::string& File = Files[I];
-    if (Files.size() > 1) Out << (I ? "\n" : "") << File << ":\n";
-    if (FileExists(File)) return true;
-    Err << "zelkan-cli: " << File << ": no such case file\n";
-    return false;
+int ForEachCase(const std::vector<std::string>& Files, std::ostream& Out, std::ostream& Err,
+                const std::function<int(const std::string& File)>& Report) {
+    int Status = exOk;
+    for (size_t I = 0; I < Files.size(); ++I) {
+        const std::string& File = Files[I];
+        if (Files.size() > 1) Out << (I ? "\n" : "") << File << ":\n";
+        int CaseStatus = exBadInput;
+        if (FileExists(File))
+            CaseStatus = Report(File);
+        else
+            Err << "zelkan-cli: " << File << ": no such case file\n";
+        Status = std::max(Status, CaseStatus);
+    }
+    return Status;
 }
 
 std::vector<std::string> MemoLines(const TMemo& Memo) { return SplitLines(Memo.Text()); }

@@ -1,6 +1,7 @@
 // A main window of its own on the recording face: what every command drives.
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -39,9 +40,11 @@ private:
     std::string PreviousExeName;
 };
 
-// Starts the report on case I of Files: a heading when there are several, and false with
-// a complaint on Err when there is no such file.
-bool BeginCase(const std::vector<std::string>& Files, size_t I, std::ostream& Out, std::ostream& Err);
+// Reports on each case of Files in turn: a heading before each when there are several,
+// a complaint on Err for a file that does not exist, else Report(File) for its status.
+// Answers the worst status of all: bad input over a negative verdict over all good.
+int ForEachCase(const std::vector<std::string>& Files, std::ostream& Out, std::ostream& Err,
+                const std::function<int(const std::string& File)>& Report);
 
 // Memo lines as the text of the memo split at its line breaks (CR LF, LF or a lone CR); a
 // text that ends in a line break has no empty last line.

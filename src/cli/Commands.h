@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "solver/TraceLog.h"
+
 class TForm1;
 
 namespace zkcli {
@@ -19,6 +21,7 @@ struct TSolveOptions {
     std::vector<std::string> Files;
     bool Trace = false;
     bool Stats = false;
+    int64_t TraceLimit = TTraceLog::DefaultLimit;  // lines of listing and trace; 0: no bound
 };
 int RunSolve(const TSolveOptions& Options, std::ostream& Out, std::ostream& Err);
 
@@ -31,17 +34,50 @@ int RunVerify(const TVerifyOptions& Options, std::ostream& Out, std::ostream& Er
 // The difficulty of the puzzle on the window, when this build has a grader.
 std::optional<std::string> DifficultyRating(const TForm1& Form);
 
+// Solves the case on the window as "Solve it" does, with the memo cleared first so that
+// it holds only what the solve wrote. True when the solve ended with "Solved".
+bool SolveLikeTheButton(TForm1& Form);
+
+// The options of `generate` and of `book`, which makes its puzzles the same way.
+struct TGenerateOptions {
+    int32_t Size = 0;                   // --size N, 4..9
+    std::string Difficulty = "medium";  // --difficulty, one of the grader's level names
+    bool SeedGiven = false;             // --seed S given; otherwise a seed is drawn
+    uint64_t Seed = 0;                  // --seed S; puzzle i of the run uses S + i
+    int32_t Count = 1;                  // --count K, at least 1
+    int32_t MaxCage = 6;                // --max-cage M, 2..9: the largest cage
+    std::string Output = ".";           // -o: generate's folder (made when missing), book's PDF
+};
+
+// The grader's level names as a person reads them: "easy, medium, hard or extreme".
+std::string DifficultyNames();
+
+// Checks the options as a person typed them; empty when they are fine, else the message.
+// MissingOutput is the message for an empty Output.
+std::string CheckGenerateOptions(const TGenerateOptions& Options, const std::string& MissingOutput);
+
+// `generate`: writes Count case files into the folder Output and names each on Out, one
+// line per file; problems go to Err. Answers 0 done, 1 bad options or a file that could
+// not be written, 2 no puzzle found (GeneratorExitStatus turns this into the CLI's).
+int RunGenerate(const TGenerateOptions& Options, std::ostream& Out, std::ostream& Err);
+
+// `book`: generates Count puzzles from the seed on and writes them as a PDF book to
+// Output; names the file on Out, problems on Err. Starts the GUI application when none
+// runs. Answers as RunGenerate does. Only in the drawing part (see DrawingCommands.h).
+int RunBook(const TGenerateOptions& Options, std::ostream& Out, std::ostream& Err);
+
+// The exit status of zelkan-cli for an answer of RunGenerate or RunBook.
+int GeneratorExitStatus(int Answer);
+
 struct TRenderOptions {
     std::string File;
     std::string Output;
     bool Solution = false;
 };
-// False when this build has no Qt face; RunRender then only says so.
+// False when this build has no Qt face; render and book then only say so.
 bool RenderAvailable();
+// `render`: the board drawn as the window draws it into a PNG file. Only in the drawing
+// part (see DrawingCommands.h).
 int RunRender(const TRenderOptions& Options, std::ostream& Out, std::ostream& Err);
-
-// Solves the case on the window as "Solve it" does, with the memo cleared first so that
-// it holds only what the solve wrote. True when the solve ended with "Solved".
-bool SolveLikeTheButton(TForm1& Form);
 
 }  // namespace zkcli

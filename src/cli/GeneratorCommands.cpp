@@ -4,39 +4,33 @@
 
 #include <ostream>
 
-#include "Commands.h"
-
-#ifdef ZELKAN_HAS_BOOK
-#include "generator/book/Book.h"
-#endif
+#include "DrawingCommands.h"
+#include "generator/Grader.h"
 
 namespace zkcli {
 
-namespace {
-
-const std::vector<std::string> Difficulties = {"easy", "medium", "hard", "extreme"};
-
-}  // namespace
-
 TGeneratorCommands::TGeneratorCommands(CLI::App& App) {
+    const std::vector<std::string> Difficulties(LevelNames.begin(), LevelNames.end());
     TGenerateOptions& G = GenerateOptions;
     Generate = App.add_subcommand("generate", "Make new puzzles with exactly one solution as case files.");
     Generate->add_option("--size", G.Size, "Board size N, 4 to 9")->required()->check(CLI::Range(4, 9));
-    Generate->add_option("--difficulty", G.Difficulty, "easy, medium, hard or extreme")
+    Generate->add_option("--difficulty", G.Difficulty, DifficultyNames())
         ->capture_default_str()
         ->check(CLI::IsMember(Difficulties));
     Generate->add_option("--seed", G.Seed, "First seed; puzzle i uses S + i (drawn at random when not given)");
     Generate->add_option("--count", G.Count, "Number of puzzles")->capture_default_str()->check(CLI::PositiveNumber);
-    Generate->add_option("-o,--output", G.OutputDir, "Folder for the case files, made when missing")
+    Generate->add_option("-o,--output", G.Output, "Folder for the case files, made when missing")
         ->capture_default_str();
     Generate->add_option("--max-cage", G.MaxCage, "Largest number of cells in a cage, 2 to 9")
         ->capture_default_str()
         ->check(CLI::Range(2, 9));
 
-    TBookArgs& B = BookArgs;
+    TGenerateOptions& B = BookOptions;
+    B.Count = 0;
+    B.Output.clear();
     Book = App.add_subcommand("book", "Print new puzzles, several a page, with their solutions at the end, as a PDF.");
     Book->add_option("--size", B.Size, "Board size N, 4 to 9")->required()->check(CLI::Range(4, 9));
-    Book->add_option("--difficulty", B.Difficulty, "easy, medium, hard or extreme")
+    Book->add_option("--difficulty", B.Difficulty, DifficultyNames())
         ->required()
         ->check(CLI::IsMember(Difficulties));
     Book->add_option("--count", B.Count, "Number of puzzles")->required()->check(CLI::PositiveNumber);
@@ -44,39 +38,17 @@ TGeneratorCommands::TGeneratorCommands(CLI::App& App) {
     Book->add_option("--max-cage", B.MaxCage, "Largest number of cells in a cage, 2 to 9")
         ->capture_default_str()
         ->check(CLI::Range(2, 9));
-    Book->add_option("-o,--output", B.OutputFile, "The PDF file to write")->required();
+    Book->add_option("-o,--output", B.Output, "The PDF file to write")->required();
 }
 
-// The generator answers 1 for options or files it could not use and 2 when it found no
-// puzzle; here bad input is 2 and a negative outcome 1.
-static int CliStatus(int GeneratorStatus) {
-    switch (GeneratorStatus) {
-        case 0: return exOk;
-        case 2: return exNegative;
-        default: return exBadInput;
-    }
-}
-
-int TGeneratorCommands::Run(std::ostream& Out, std::ostream& Err) {
+int TGeneratorCommands::Run(const std::vector<std::string>& Args, std::ostream& Out, std::ostream& Err) {
     if (Generate->parsed()) {
         GenerateOptions.SeedGiven = Generate->count("--seed") > 0;
-        return CliStatus(RunGenerate(GenerateOptions, Out, Err));
+        return GeneratorExitStatus(RunGenerate(GenerateOptions, Out, Err));
     }
     if (Book->parsed()) {
-#ifdef ZELKAN_HAS_BOOK
-        TBookOptions Options;
-        Options.Size = BookArgs.Size;
-        Options.Difficulty = BookArgs.Difficulty;
-        Options.Count = BookArgs.Count;
-        Options.SeedGiven = Book->count("--seed") > 0;
-        Options.Seed = BookArgs.Seed;
-        Options.MaxCage = BookArgs.MaxCage;
-        Options.OutputFile = BookArgs.OutputFile;
-        return CliStatus(RunBook(Options, Out, Err));
-#else
-        Err << "zelkan-cli: book is not available in this build (it needs the Qt face)\n";
-        return exBadInput;
-#endif
+        BookOptions.SeedGiven = Book->count("--seed") > 0;
+        return RunDrawingCommand({Args, nullptr, &BookOptions}, Out, Err);
     }
     Err << "zelkan-cli: no command given\n";
     return exBadInput;

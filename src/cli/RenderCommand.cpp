@@ -1,43 +1,22 @@
-#include <QCoreApplication>
 #include <QFile>
-#include <QGuiApplication>
 #include <QImage>
-#include <QtGlobal>
 
-#include <cstdio>
-#include <cstdlib>
-#include <memory>
 #include <ostream>
 
 #include "CliWindow.h"
 #include "Commands.h"
+#include "GuiApplication.h"
 #include "platform/Services.h"
 #include "platform/qt/GridPainting.h"
 
 namespace zkcli {
-
-bool RenderAvailable() { return true; }
 
 int RunRender(const TRenderOptions& Options, std::ostream&, std::ostream& Err) {
     if (!FileExists(Options.File)) {
         Err << "zelkan-cli: " << Options.File << ": no such case file\n";
         return exBadInput;
     }
-    // Fonts and painting need an application, not a display.
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    // Qt's notes about the desktop it does not have (no runtime folder and the like) say
-    // nothing about the picture.
-    struct TQuietQt {
-        QtMessageHandler Previous = qInstallMessageHandler([](QtMsgType Type, const QMessageLogContext&, const QString& Msg) {
-            if (Type == QtCriticalMsg || Type == QtFatalMsg) std::fprintf(stderr, "%s\n", qPrintable(Msg));
-        });
-        ~TQuietQt() { qInstallMessageHandler(Previous); }
-    } Quiet;
-    static int Argc = 1;
-    static char Name[] = "zelkan-cli";
-    static char* Argv[] = {Name, nullptr};
-    std::unique_ptr<QGuiApplication> App;
-    if (!QCoreApplication::instance()) App = std::make_unique<QGuiApplication>(Argc, Argv);
+    const TGuiApplication App;
 
     TCliWindow W;
     W.ReportTo(Err, std::string());

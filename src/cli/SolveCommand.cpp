@@ -17,35 +17,34 @@ bool SolveLikeTheButton(TForm1& Form) {
 }
 
 int RunSolve(const TSolveOptions& Options, std::ostream& Out, std::ostream& Err) {
-    int Status = exOk;
     const bool Several = Options.Files.size() > 1;
-    for (size_t I = 0; I < Options.Files.size(); ++I) {
-        const std::string& File = Options.Files[I];
-        if (!BeginCase(Options.Files, I, Out, Err)) {
-            Status = exBadInput;
-            continue;
-        }
+    return ForEachCase(Options.Files, Out, Err, [&](const std::string& File) -> int {
         TCliWindow W;
         W.ReportTo(Err, Several ? File + ": " : std::string());
         if (!W.LoadLikeTheWindow(File)) {
             Err << "zelkan-cli: " << File << ": the case did not read cleanly, not solved\n";
-            Status = exBadInput;
-            continue;
+            return exBadInput;
         }
         TForm1& F = *W.Form;
         F.Verbosebox.SetChecked(Options.Trace);
+        // The listing and the trace go out as they are made; the memo keeps the result.
+        F.TraceLog.Limit = Options.TraceLimit;
+        F.TraceLog.Sink = [&Out](const std::vector<std::string>& Lines) {
+            for (const std::string& L : Lines) Out << L << '\n';
+        };
 
         const auto Start = std::chrono::steady_clock::now();
         const bool Solved = SolveLikeTheButton(F);
         const std::chrono::duration<double, std::milli> Took = std::chrono::steady_clock::now() - Start;
 
+        int Status = exOk;
         const std::vector<std::string> Memo = MemoLines(F.Memo2);
         if (Options.Trace)
             for (const std::string& L : Memo) Out << L << '\n';
         if (Solved) {
             for (const std::string& Row : W.BoardRows()) Out << Row << '\n';
         } else {
-            if (Status == exOk) Status = exNegative;
+            Status = exNegative;
             const bool Reported = !Memo.empty() && Memo.back() == NotSolvedLine;
             if (Reported && !Options.Trace) Out << NotSolvedLine << '\n';
             // An error that ended the solve is on standard error already.
@@ -57,8 +56,8 @@ int RunSolve(const TSolveOptions& Options, std::ostream& Out, std::ostream& Err)
             Err << File << ": candidates " << F.LastCandidateCount << ", search steps " << F.LastSearchSteps
                 << ", time " << Ms << " ms\n";
         }
-    }
-    return Status;
+        return Status;
+    });
 }
 
 }  // namespace zkcli

@@ -9,13 +9,7 @@
 namespace zkcli {
 
 int RunVerify(const TVerifyOptions& Options, std::ostream& Out, std::ostream& Err) {
-    int Status = exOk;
-    for (size_t I = 0; I < Options.Files.size(); ++I) {
-        const std::string& File = Options.Files[I];
-        if (!BeginCase(Options.Files, I, Out, Err)) {
-            Status = exBadInput;
-            continue;
-        }
+    return ForEachCase(Options.Files, Out, Err, [&](const std::string& File) -> int {
         TCliWindow W;
         // The reader's and the candidate builder's messages are what an author looks for,
         // so they belong to the report.
@@ -49,12 +43,10 @@ int RunVerify(const TVerifyOptions& Options, std::ostream& Out, std::ostream& Er
         Out << "verdict: " << Verdict << '\n';
         if (!Clean) {
             Err << "zelkan-cli: " << File << ": the case did not read cleanly\n";
-            Status = exBadInput;
-        } else if (Count.Solutions != 1 && Status == exOk) {
-            Status = exNegative;
+            return exBadInput;
         }
-    }
-    return Status;
+        return Count.Solutions == 1 ? exOk : exNegative;
+    });
 }
 
 std::optional<std::string> DifficultyRating(const TForm1& Form) {

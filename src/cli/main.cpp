@@ -1,4 +1,3 @@
-#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -8,8 +7,6 @@
 #include "platform/Services.h"
 
 int main(int argc, char** argv) {
-    // Pictures are drawn on Qt's offscreen platform: no display needed.
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
     std::ios::sync_with_stdio(false);
     std::error_code Ignored;
     const auto Self = std::filesystem::read_symlink("/proc/self/exe", Ignored);

@@ -38,8 +38,8 @@ public:
     using std::overflow_error::overflow_error;
 };
 
-// Shared by every TComboSet instance of a thread: between steps the 1-based rank of the
-// current selection in the ascending order of its kind's family.
+// Shared by every TComboSet instance of a thread: between steps the 1-based rank of the current
+// selection in the ascending order of its kind's family.
 extern thread_local int64_t SelectionRank;
 
 class TComboSet {
@@ -92,8 +92,8 @@ private:
     bool StepUnorderedRepeatDown();          // J
 };
 
-// The one instance of each thread, constant-initialised (all fields 0): the jobs of a
-// batch build candidates side by side, each on a thread of its own.
+// The program's one instance per thread (windows solving on separate threads must not share
+// it), constant-initialised (all fields 0) before the thread runs.
 extern thread_local TComboSet SharedComboSet;
 
 // ---- inline steps -------------------------------------------------------------------

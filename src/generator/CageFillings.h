@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/Puzzle.h"
+#include "model/ValueBits.h"
 
 namespace zkgen {
 
@@ -20,16 +21,7 @@ constexpr int MaxCells = 81;
 // A cage touches at most every row and every column.
 constexpr int MaxSlots = 18;
 
-// Counted by table: without a target machine that has the instruction, the compiler's
-// builtin becomes a library call, and the counter asks for it at every node.
-struct TPopTable {
-    uint8_t Bits[1024];
-    constexpr TPopTable() : Bits() {
-        for (int I = 0; I < 1024; ++I) Bits[I] = static_cast<uint8_t>((I & 1) + (I >> 1 ? Bits[I >> 1] : 0));
-    }
-};
-inline constexpr TPopTable PopTable{};
-inline int PopCount(TDomain D) { return PopTable.Bits[D & 1023]; }
+inline int PopCount(TDomain D) { return CountValues(D); }
 inline int LowestValue(TDomain D) { return __builtin_ctz(D); }
 inline TDomain FullDomain(int N) { return static_cast<TDomain>(((1u << N) - 1u) << 1); }
 

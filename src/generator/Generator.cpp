@@ -3,9 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
-#include <filesystem>
-#include <fstream>
-#include <ostream>
 #include <random>
 #include <string>
 #include <unordered_map>
@@ -649,48 +646,4 @@ uint64_t RandomSeed() {
     uint64_t Mix = (static_cast<uint64_t>(Device()) << 32) ^ Device() ^
                    static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     return SplitMix64(Mix) % 1000000000ull;
-}
-
-std::string CheckGenerateOptions(const TGenerateOptions& Options) {
-    if (Options.Size < 4 || Options.Size > 9) return "--size must be 4 to 9";
-    if (LevelOfName(Options.Difficulty) == 0) return "--difficulty must be easy, medium, hard or extreme";
-    if (Options.Count < 1) return "--count must be at least 1";
-    if (Options.MaxCage < 2 || Options.MaxCage > 9) return "--max-cage must be 2 to 9";
-    if (Options.OutputDir.empty()) return "-o needs a folder";
-    return "";
-}
-
-int RunGenerate(const TGenerateOptions& Options, std::ostream& Out, std::ostream& Err) {
-    const std::string Problem = CheckGenerateOptions(Options);
-    if (!Problem.empty()) {
-        Err << "generate: " << Problem << "\n";
-        return 1;
-    }
-    // A drawn seed is written into every file, so any puzzle can be made again.
-    const uint64_t Seed = Options.SeedGiven ? Options.Seed : RandomSeed();
-    std::error_code Failed;
-    std::filesystem::create_directories(Options.OutputDir, Failed);
-    if (Failed) {
-        Err << "generate: cannot create " << Options.OutputDir << ": " << Failed.message() << "\n";
-        return 1;
-    }
-    const int32_t Level = LevelOfName(Options.Difficulty);
-    for (int32_t I = 0; I < Options.Count; ++I) {
-        TGeneratedPuzzle Puzzle;
-        std::string Error;
-        if (!GeneratePuzzle(Options.Size, Level, Options.MaxCage, Seed + static_cast<uint64_t>(I), Puzzle, Error)) {
-            Err << "generate: " << Error << "\n";
-            return 2;
-        }
-        const std::filesystem::path File = std::filesystem::path(Options.OutputDir) / CaseFileName(Puzzle);
-        std::ofstream Stream(File, std::ios::binary);
-        Stream << CaseFileText(Puzzle);
-        Stream.close();
-        if (!Stream) {
-            Err << "generate: cannot write " << File.string() << "\n";
-            return 1;
-        }
-        Out << File.string() << "\n";
-    }
-    return 0;
 }

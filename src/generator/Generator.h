@@ -1,25 +1,12 @@
-// New puzzles: random Latin squares cut into cages, made unique and graded. The command
-// line hands over its parsed options; everything else happens here.
+// New puzzles: random Latin squares cut into cages, made unique and graded.
 #pragma once
 
 #include <cstdint>
-#include <iosfwd>
 #include <string>
 #include <vector>
 
 #include "generator/SolutionCounter.h"
 #include "model/Puzzle.h"
-
-// The options of `zelkan-cli generate`.
-struct TGenerateOptions {
-    int32_t Size = 0;                   // --size N, 4..9
-    std::string Difficulty = "medium";  // --difficulty easy|medium|hard|extreme
-    bool SeedGiven = false;             // --seed S given; otherwise a seed is drawn
-    uint64_t Seed = 0;                  // --seed S; puzzle i of the run uses S + i
-    int32_t Count = 1;                  // --count K, at least 1
-    int32_t MaxCage = 6;                // --max-cage M, 2..9: the largest cage
-    std::string OutputDir = ".";        // -o DIR, created when missing
-};
 
 struct TGeneratedPuzzle {
     int32_t Size = 0;
@@ -45,11 +32,3 @@ std::string CaseFileName(const TGeneratedPuzzle& Puzzle);
 // A seed for a run that was given none: drawn from the system and the clock, below 10^9
 // so that it is easy to type again.
 uint64_t RandomSeed();
-
-// Checks the options as a person typed them; empty when they are fine, else the message.
-std::string CheckGenerateOptions(const TGenerateOptions& Options);
-
-// `zelkan-cli generate`: writes Count case files into OutputDir and names each on Out,
-// one line per file; problems go to Err. Answers the exit status (0 done, 1 bad options
-// or a file that could not be written, 2 no puzzle found).
-int RunGenerate(const TGenerateOptions& Options, std::ostream& Out, std::ostream& Err);

@@ -4,10 +4,6 @@
 #include "generator/HumanSolver.h"
 #include "generator/SolutionCounter.h"
 
-namespace {
-const char* const Names[] = {"easy", "medium", "hard", "extreme"};
-}
-
 TGrade GradePuzzle(int32_t N, const std::vector<TCagerec>& Cages) {
     TGrade Grade;
     const TCountResult Count = CountSolutions(N, Cages, 2);
@@ -22,10 +18,12 @@ TGrade GradePuzzle(int32_t N, const std::vector<TCagerec>& Cages) {
     return Grade;
 }
 
-std::string LevelName(int32_t Level) { return Level >= 1 && Level <= 4 ? Names[Level - 1] : ""; }
+std::string LevelName(int32_t Level) {
+    return Level >= 1 && Level <= 4 ? LevelNames[static_cast<size_t>(Level - 1)] : "";
+}
 
 int32_t LevelOfName(const std::string& Name) {
     for (int32_t L = 1; L <= 4; ++L)
-        if (Name == Names[L - 1]) return L;
+        if (Name == LevelNames[static_cast<size_t>(L - 1)]) return L;
     return 0;
 }

@@ -24,7 +24,10 @@ struct TGrade {
 // puzzle by the hardest one used.
 TGrade GradePuzzle(int32_t N, const std::vector<TCagerec>& Cages);
 
-// "easy", "medium", "hard", "extreme" for 1..4; empty for anything else.
+// The levels' names, easiest first: level L is LevelNames[L - 1].
+inline constexpr std::array<const char*, 4> LevelNames = {"easy", "medium", "hard", "extreme"};
+
+// The name of level 1..4; empty for anything else.
 std::string LevelName(int32_t Level);
 // The level of a name as LevelName gives it; 0 for anything else.
 int32_t LevelOfName(const std::string& Name);

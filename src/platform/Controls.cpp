@@ -154,7 +154,7 @@ void TCanvas::FillRect(const TRect& R) {
 }
 
 void TCanvas::TextOut(int X, int Y, const std::string& Text) {
-    if (Painter) Painter->TextOut(X, Y, Text, Font, Brush.Color);
+    if (Painter) Painter->TextOut(X, Y, Text, Font, Brush.Style == bsClear ? std::nullopt : std::optional(Brush.Color));
     FPenX = X + TextWidth(Text);
     FPenY = Y;
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -201,7 +202,8 @@ public:
     virtual ~TCanvasPainter() = default;
     virtual void FillRect(const TRect& R, TColor C) = 0;
     virtual void Line(int X1, int Y1, int X2, int Y2, TColor C, int Width) = 0;
-    virtual void TextOut(int X, int Y, const std::string& Text, const TFont& F, TColor Background) = 0;
+    // Background: the colour the text's box is filled with first; none draws the text alone.
+    virtual void TextOut(int X, int Y, const std::string& Text, const TFont& F, std::optional<TColor> Background) = 0;
     virtual int TextWidth(const std::string& Text, const TFont& F) = 0;
     virtual int TextHeight(const std::string& Text, const TFont& F) = 0;
 };
@@ -211,8 +213,11 @@ public:
 int HeadlessTextWidth(const std::string& Text, const TFont& F);
 int HeadlessTextHeight(const std::string& Text, const TFont& F);
 
+// bsClear: text is drawn without filling its box (fills still use the colour).
+enum TBrushStyle : int { bsSolid, bsClear };
 struct TBrush {
     TColor Color = clWhite;
+    TBrushStyle Style = bsSolid;
 };
 struct TPen {
     TColor Color = clBlack;

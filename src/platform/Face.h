@@ -19,6 +19,8 @@ public:
     virtual void ShowMessage(const std::string& Text) = 0;
     virtual void CursorChanged(TCursor C) = 0;
     virtual void Sleep(uint32_t Milliseconds) = 0;
+    // Paints and answers the desktop during long work (see the service); nothing by default.
+    virtual void ProcessMessages() {}
     virtual void ShellOpen(const std::string& Url) = 0;
     // Shows the open dialog modally; true with Dialog.FileName set when confirmed.
     virtual bool ExecuteOpenDialog(TOpenDialog& Dialog) = 0;

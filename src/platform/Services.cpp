@@ -36,6 +36,10 @@ void Sleep(uint32_t Milliseconds) {
     if (TFace* F = CurrentFace()) F->Sleep(Milliseconds);
 }
 
+void ProcessMessages() {
+    if (TFace* F = CurrentFace()) F->ProcessMessages();
+}
+
 void ShellOpen(const std::string& Url) {
     if (TFace* F = CurrentFace()) F->ShellOpen(Url);
 }

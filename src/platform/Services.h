@@ -25,6 +25,10 @@ extern thread_local TScreen Screen;
 // A pause. The Qt face keeps painting while it waits but takes no input.
 void Sleep(uint32_t Milliseconds);
 
+// Lets the face paint and answer the desktop in the middle of a long piece of work, taking
+// no input (what arrives meanwhile is dropped); the headless face does nothing.
+void ProcessMessages();
+
 // The desktop shell's "open" action on a web address or file; the result is not reported.
 void ShellOpen(const std::string& Url);
 

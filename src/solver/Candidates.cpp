@@ -18,6 +18,8 @@
 #include <vector>
 
 #include "combo/UcomboV2.h"
+#include "solver/CandidateScratch.h"
+#include "model/ValueBits.h"
 #include "platform/Services.h"
 #include "solver/SolverLimits.h"
 #include "ui/U_Zelkan2.h"
@@ -28,15 +30,6 @@ constexpr int Infinite = 1 << 28;
 
 uint16_t Bit(int V) { return static_cast<uint16_t>(1u << V); }
 
-// Bits set in a set of values 1..9 (a table: std::popcount becomes a library call on
-// the baseline instruction set).
-struct TBitCounts {
-    uint8_t Of[1024];
-    constexpr TBitCounts() : Of() {
-        for (int M = 0; M < 1024; ++M) Of[M] = static_cast<uint8_t>(M ? Of[M & (M - 1)] + 1 : 0);
-    }
-};
-constexpr TBitCounts BitCounts;
 
 // Collects accepted tuples and refuses the one that would pass the limit. The lists grow
 // as candidates come. A walk that may accept millions first gathers them in one buffer of
@@ -45,7 +38,8 @@ constexpr TBitCounts BitCounts;
 // straight into its lists.
 class TCandidateSink {
 public:
-    TCandidateSink(TCagerec& ACage, bool ABuffered) : Cage(ACage), R(ACage.Cells.size()), Buffered(ABuffered) {}
+    TCandidateSink(TCagerec& ACage, bool ABuffered, TCandidateScratch& AScratch)
+        : Cage(ACage), R(ACage.Cells.size()), Scratch(AScratch), Buffered(ABuffered) {}
     TCandidateSink(const TCandidateSink&) = delete;
     TCandidateSink& operator=(const TCandidateSink&) = delete;
     ~TCandidateSink() {
@@ -96,25 +90,24 @@ public:
     const size_t R;
     int64_t Count = 0;
     bool Overflow = false;
+    TCandidateScratch& Scratch;
 
 private:
     static constexpr size_t BufferLimit = size_t{64} << 20;
     bool Buffered;
     bool Counting = false;
-    // One buffer for every walk, kept between them unless it grew large.
-    static std::vector<uint8_t>& Scratch() {
-        static std::vector<uint8_t> S;
-        return S;
-    }
-    std::vector<uint8_t>& Buffer = Scratch();
+    // One buffer for every walk of the window, kept between them unless it grew large.
+    std::vector<uint8_t>& Buffer = Scratch.Tuples;
 };
 
 // Sums of the K smallest and K largest values in a set of value bits 1..9; 30000 (and
 // -30000) when the set holds fewer than K values, so that no target fits.
+// Built by the compiler: at run time the table would cost more than a whole solve of a
+// 9 x 9 board in a fresh process.
 struct TSumTables {
     int16_t Min[1024][10];
     int16_t Max[1024][10];
-    TSumTables() {
+    constexpr TSumTables() : Min(), Max() {
         for (int M = 0; M < 1024; ++M) {
             const int Bits = M & 0x3FE;
             for (int K = 0; K < 10; ++K) {
@@ -132,14 +125,12 @@ struct TSumTables {
     }
 };
 const TSumTables& SumTables() {
-    static const TSumTables T;
+    static constexpr TSumTables T;
     return T;
 }
 
 // Exponents of 2, 3, 5 and 7 in a product of values 1..9.
-struct TExponents {
-    int A = 0, B = 0, C = 0, D = 0;
-};
+using TExponents = TPrimeExponents;
 constexpr TExponents ValueExponents[10] = {{0, 0, 0, 0}, {0, 0, 0, 0}, {1, 0, 0, 0}, {0, 1, 0, 0}, {2, 0, 0, 0},
                                            {0, 0, 1, 0}, {1, 1, 0, 0}, {0, 0, 0, 1}, {3, 0, 0, 0}, {0, 2, 0, 0}};
 
@@ -223,9 +214,9 @@ private:
     }
     // Enough free values in every line for the positions it still has.
     bool RoomLeft(int J) const {
-        if (Distinct) return BitCounts.Of[Full & ~AllUsed] >= R - J;
+        if (Distinct) return CountValues(Full & ~AllUsed) >= R - J;
         for (int I = 0; I < LevelCount[J]; ++I)
-            if (BitCounts.Of[Full & ~Used[Levels[J][I].Line]] < Levels[J][I].Left) return false;
+            if (CountValues(Full & ~Used[Levels[J][I].Line]) < Levels[J][I].Left) return false;
         return true;
     }
     // Every later position on a line of position J still has a value it may take.
@@ -361,17 +352,12 @@ private:
     bool ZeroTarget = false;  // Target = 0 mod 2^32: needs 32 factors of 2
     bool Coarse = false;      // too many goals to test; only the factor 2 is checked
     int GoalA = 0;
-    std::vector<TExponents>& Goals = Scratch().Goals;
-    std::vector<int>& PairCost = Scratch().PairCost;  // fewest values (2..N) giving exactly a twos and b threes
     // Kept from cage to cage, as most cages need them.
-    struct TScratch {
-        std::vector<TExponents> Goals;
-        std::vector<int> PairCost;
-    };
-    static TScratch& Scratch() {
-        static TScratch S;
-        S.Goals.clear();
-        return S;
+    std::vector<TExponents>& Goals = ClearedGoals(Sink.Scratch);
+    std::vector<int>& PairCost = Sink.Scratch.PairCost;  // fewest values (2..N) giving exactly a twos and b threes
+    static std::vector<TExponents>& ClearedGoals(TCandidateScratch& Scratch) {
+        Scratch.Goals.clear();
+        return Scratch.Goals;
     }
     int PairStride = 0;
     TExponents Now;
@@ -556,7 +542,7 @@ void TForm1::BuildCandidates(TCagerec& Cage) {
     // The lists keep their room for the next solve of the same case.
     for (TCellrec& Cell : Cage.Cells) Cell.Candidates.clear();
     const size_t Cells = Cage.Cells.size();
-    TCandidateSink Sink(Cage, false);
+    TCandidateSink Sink(Cage, false, CandidateScratch);
 
     switch (Cage.Op) {
     case '+':
@@ -582,7 +568,7 @@ void TForm1::BuildCandidates(TCagerec& Cage) {
             for (const TCellrec& Cell : Cage.Cells)
                 Crowded = Crowded || ++OnLine[Cell.Row] > GenN || ++OnLine[9 + Cell.Col] > GenN;
             if (Crowded) break;
-            TCandidateSink Buffered(Cage, true);
+            TCandidateSink Buffered(Cage, true, CandidateScratch);
             auto Walk = [&] {
                 TTupleWalk W(Cage, GenN, !Spread, Buffered);
                 if (Cage.Op == '+')

@@ -11,30 +11,30 @@
 
 namespace {
 
-// The memo listing of every cage and its candidates.
-std::vector<std::string> CandidateListing(const std::vector<TCagerec>& Cages) {
-    std::vector<std::string> Lines;
+// The memo listing of every cage and its candidates, line by line into the trace log
+// (a cage may hold millions of candidates; the log's bound stops the listing too).
+void ListCandidates(const std::vector<TCagerec>& Cages, TTraceLog& Log) {
     for (const TCagerec& Cage : Cages) {
+        if (Log.Stopped()) return;
         // A cage without cells has no first cell to name.
         const int Col = Cage.Cells.empty() ? -1 : Cage.Cells[0].Col;
         const int Row = Cage.Cells.empty() ? -1 : Cage.Cells[0].Row;
         const char Op[2] = {Cage.Op, '\0'};
         char Head[160];
         std::snprintf(Head, sizeof Head, "Cage at (%d,%d) operation %s, Target %d", Col, Row, Op, Cage.Target);
-        Lines.emplace_back(Head);
-        Lines.emplace_back("Candidates:");
+        Log.Add(Head);
+        Log.Add("Candidates:");
         const size_t Count = Cage.Cells.empty() ? 0 : Cage.Cells[0].Candidates.size();
-        for (size_t K = 0; K < Count; ++K) {
+        for (size_t K = 0; K < Count && !Log.Stopped(); ++K) {
             std::string Line;
             Line.reserve(Cage.Cells.size() * 2);
             for (size_t J = 0; J < Cage.Cells.size(); ++J) {
                 if (J) Line += ',';
                 if (K < Cage.Cells[J].Candidates.size()) AppendNumber(Line, Cage.Cells[J].Candidates[K]);
             }
-            Lines.push_back(std::move(Line));
+            Log.Add(std::move(Line));
         }
     }
-    return Lines;
 }
 
 }  // namespace
@@ -86,14 +86,18 @@ void TForm1::SolveBtnClick(TObject*) {
         return;
     }
 
+    // The listing and the trace share one bound; what waits reaches the memo before the
+    // result line, or, when an error ends the solve, on its way out.
+    TTraceLog::TScope Trace(TraceLog, Memo2.Lines);
     if (Verbosebox.Checked()) {
         Memo2.Clear();
-        Memo2.Lines.AddStrings(CandidateListing(Cages));
+        ListCandidates(Cages, TraceLog);
     }
 
     const size_t N = static_cast<size_t>(BoardSize > 0 ? BoardSize : 0);
     TBoardArray Board(N, std::vector<uint8_t>(N, 0));
     const bool Solved = SearchCages(Board, 0, 0);
+    TraceLog.End();
     EndBusy();
 
     if (!Solved) {

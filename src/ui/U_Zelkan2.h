@@ -8,6 +8,8 @@
 
 #include "model/Puzzle.h"
 #include "platform/Controls.h"
+#include "solver/CandidateScratch.h"
+#include "solver/TraceLog.h"
 
 class TForm1 : public TForm {
 public:
@@ -69,7 +71,8 @@ public:
     bool NotOnOneLine(const TCagerec& Cage);
     bool CandidateFitsCage(const TCagerec& Cage, int32_t K);
     bool SearchCages(TBoardArray& Board, int32_t C, int32_t K);
-    void TraceStep(const std::string& Message, bool WithBoard);
+    void TraceStep(const std::string& Message, bool WithBoard, int32_t Cage, int32_t Candidate,
+                   const TBoardArray& Board);
 
     // ---- solver working state (solver/)
     // Figures of the last solve, for the command-line tools. LastSearchSteps counts the
@@ -81,16 +84,10 @@ public:
     int64_t LastCandidateCount = 0;
     // Set by BuildCandidates when a cage's list passed the candidate limit; the solve stops.
     bool CandidateLimitHit = false;
-
-private:
-    friend class TCageSearch;
-    // The step that TraceStep describes, and the trace lines waiting for the memo.
-    int32_t TraceCage = 0;
-    int32_t TraceCandidate = 0;
-    const TBoardArray* TraceBoard = nullptr;
-    std::vector<std::string> TraceLines;
-    // Hands the waiting trace lines to the memo; with Force false only once enough wait.
-    void FlushTrace(bool Force);
+    // Where the listing and the trace of a solve go, and their bound.
+    TTraceLog TraceLog;
+    // The candidate walks' buffers, kept from cage to cage.
+    TCandidateScratch CandidateScratch;
 
     // The link strip's address (a build setting).
     std::string HelpUrl;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -7,6 +8,7 @@
 
 #include "cli/CliApp.h"
 #include "cli/Commands.h"
+#include "generator/Generator.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -66,6 +68,75 @@ TEST(GenerateCommand, BadOptionsAndAnUnusableFolderAreBadInput) {
     // A folder inside a file cannot be made.
     const std::string File = D.Write("plain.txt", "");
     EXPECT_EQ(Call({"generate", "--size", "4", "--seed", "1", "-o", File + "/sub"}).Status, 2);
+}
+
+// The seeds of a run follow one another, so any file of a run can be made again alone.
+TEST(Generator, RunWritesOneFilePerSeed) {
+    TTempDir First, Second;
+    zkcli::TGenerateOptions Options;
+    Options.Size = 5;
+    Options.Difficulty = "medium";
+    Options.SeedGiven = true;
+    Options.Seed = 500;
+    Options.Count = 3;
+    for (TTempDir* Dir : {&First, &Second}) {
+        Options.Output = (Dir->Path / "new").string();
+        std::ostringstream Out, Err;
+        ASSERT_EQ(zkcli::RunGenerate(Options, Out, Err), 0) << Err.str();
+        EXPECT_EQ(Err.str(), "");
+        std::vector<std::string> Listed;
+        std::istringstream Lines(Out.str());
+        for (std::string Line; std::getline(Lines, Line);) Listed.push_back(Line);
+        ASSERT_EQ(Listed.size(), 3u);
+        for (uint64_t I = 0; I < 3; ++I) {
+            TGeneratedPuzzle Alone;
+            std::string Error;
+            ASSERT_TRUE(GeneratePuzzle(5, 2, 6, 500 + I, Alone, Error));
+            const auto Path = std::filesystem::path(Options.Output) / CaseFileName(Alone);
+            EXPECT_EQ(Listed[I], Path.string());
+            EXPECT_EQ(FileBytes(Path), CaseFileText(Alone));
+        }
+    }
+    for (const auto& Entry : std::filesystem::directory_iterator(First.Path / "new"))
+        EXPECT_EQ(FileBytes(Entry.path()), FileBytes(Second.Path / "new" / Entry.path().filename()));
+}
+
+TEST(Generator, RefusesOptionsOutOfRange) {
+    struct TBad {
+        const char* Name;
+        void (*Change)(zkcli::TGenerateOptions&);
+        const char* Message;
+    };
+    const TBad Cases[] = {
+        {"size 3", [](zkcli::TGenerateOptions& O) { O.Size = 3; }, "--size must be 4 to 9"},
+        {"size 10", [](zkcli::TGenerateOptions& O) { O.Size = 10; }, "--size must be 4 to 9"},
+        {"difficulty", [](zkcli::TGenerateOptions& O) { O.Difficulty = "tricky"; }, "--difficulty must be easy, medium, hard or extreme"},
+        {"count", [](zkcli::TGenerateOptions& O) { O.Count = 0; }, "--count must be at least 1"},
+        {"max cage", [](zkcli::TGenerateOptions& O) { O.MaxCage = 1; }, "--max-cage must be 2 to 9"},
+    };
+    for (const TBad& Case : Cases) {
+        TTempDir Dir;
+        zkcli::TGenerateOptions Options;
+        Options.Size = 5;
+        Options.Output = (Dir.Path / "out").string();
+        Case.Change(Options);
+        std::ostringstream Out, Err;
+        EXPECT_EQ(zkcli::RunGenerate(Options, Out, Err), 1) << Case.Name;
+        EXPECT_EQ(Err.str(), std::string("generate: ") + Case.Message + "\n") << Case.Name;
+        EXPECT_EQ(Out.str(), "") << Case.Name;
+        EXPECT_FALSE(std::filesystem::exists(Dir.Path / "out")) << Case.Name;
+    }
+}
+
+TEST(Generator, SaysWhenTheFolderCannotBeMade) {
+    TTempDir Dir;
+    zkcli::TGenerateOptions Options;
+    Options.Size = 4;
+    Options.Output = Dir.Write("taken", "a file, not a folder") + "/new";
+    std::ostringstream Out, Err;
+    EXPECT_EQ(zkcli::RunGenerate(Options, Out, Err), 1);
+    EXPECT_EQ(Err.str().rfind("generate: cannot create " + Options.Output + ": ", 0), 0u) << Err.str();
+    EXPECT_EQ(Out.str(), "");
 }
 
 TEST(VerifyRating, OnlyAUniquePuzzleIsRatedAndCellsGivenOutrightAreEasy) {

@@ -64,6 +64,31 @@ TEST(RenderCommand, WithTheSolutionEveryCellShowsItsValue) {
     EXPECT_EQ(QColor(R.Image.pixel(40, 40)), White);
 }
 
+// The digits of the solution are drawn over the labels, never boxes that wipe them: every
+// dark pixel of a label stays dark ("12X" at column 1, row 2 read "12V").
+TEST(RenderCommand, TheSolutionLeavesTheLabelsWhole) {
+    TTempDir D;
+    const TRendered Bare = Render(FixturePath("example4.txt"), false, D);
+    const TRendered Solved = Render(FixturePath("example4.txt"), true, D);
+    ASSERT_EQ(Solved.Status, 0) << Solved.Err;
+    int LabelInk = 0, Lost = 0;
+    for (int C = 0; C < 4; ++C)
+        for (int Row = 0; Row < 4; ++Row) {
+            // The current cells' fills differ between the two pictures, and so do their
+            // labels' smoothed edges.
+            if ((C == 0 && Row == 0) || (C == 2 && Row == 3)) continue;
+            for (int Y = 2; Y < 20; ++Y)
+                for (int X = 2; X < 32; ++X) {
+                    const int Px = C * 49 + X, Py = Row * 49 + Y;
+                    if (qGray(Bare.Image.pixel(Px, Py)) >= 100) continue;
+                    ++LabelInk;
+                    Lost += qGray(Solved.Image.pixel(Px, Py)) >= 100;
+                }
+        }
+    EXPECT_GT(LabelInk, 100);
+    EXPECT_EQ(Lost, 0);
+}
+
 TEST(RenderCommand, FailuresAndTheirStatuses) {
     TTempDir D;
     const TRendered Unsolved = Render(FixturePath("cli-none4.txt"), true, D);

@@ -114,6 +114,30 @@ TEST(SolveCommand, TraceGivesTheListingAndTheSearchBeforeTheBoard) {
     EXPECT_EQ(Failed.Out[Failed.Out.size() - 3], "Next cage failed, try another candidate  Cage #: 0, Candidate #: 0");
 }
 
+TEST(SolveCommand, TraceLimitStopsTheStreamedTraceAndTheSolveGoesOn) {
+    const TResult Whole = Solve({Example}, true);
+    ASSERT_EQ(Whole.Status, 0);
+    // Listing and trace, then "Solved" and the four rows of the board.
+    const size_t Written = Whole.Out.size() - 5;
+    auto Limited = [&](int64_t Limit) {
+        zkcli::TSolveOptions Options{{Example}, true, false};
+        Options.TraceLimit = Limit;
+        std::ostringstream Out, Err;
+        const int Status = zkcli::RunSolve(Options, Out, Err);
+        EXPECT_EQ(Status, 0) << Limit;
+        EXPECT_EQ(Err.str(), "") << Limit;
+        return SplitLines(Out.str());
+    };
+    EXPECT_EQ(Limited(0), Whole.Out);
+    EXPECT_EQ(Limited(static_cast<int64_t>(Written)), Whole.Out);
+    for (const int64_t Limit : {int64_t{1}, int64_t{10}, static_cast<int64_t>(Written) - 1}) {
+        Strings Expected(Whole.Out.begin(), Whole.Out.begin() + Limit);
+        Expected.push_back("Trace stopped after " + std::to_string(Limit) + " lines");
+        Expected.insert(Expected.end(), Whole.Out.end() - 5, Whole.Out.end());
+        EXPECT_EQ(Limited(Limit), Expected) << Limit;
+    }
+}
+
 TEST(SolveCommand, StatsLineCountsTheCandidatesOfTheListing) {
     const TResult Traced = Solve({Example}, true, true);
     ASSERT_EQ(Traced.Err.size(), 1u);

@@ -2,9 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,13 +14,6 @@
 #include "support/TestSupport.h"
 
 namespace {
-
-std::string ReadFile(const std::filesystem::path& Path) {
-    std::ifstream In(Path, std::ios::binary);
-    std::stringstream S;
-    S << In.rdbuf();
-    return S.str();
-}
 
 bool Connected(const TCagerec& Cage) {
     std::vector<size_t> Seen{0};
@@ -193,75 +183,6 @@ TEST(Generator, ASeedGivesTheSameBytes) {
     ASSERT_TRUE(GeneratePuzzle(8, 3, 6, 78, C, Error));
     EXPECT_EQ(CaseFileText(A), CaseFileText(B));
     EXPECT_NE(CaseFileText(A), CaseFileText(C));
-}
-
-// The seeds of a run follow one another, so any file of a run can be made again alone.
-TEST(Generator, RunWritesOneFilePerSeed) {
-    TTempDir First, Second;
-    TGenerateOptions Options;
-    Options.Size = 5;
-    Options.Difficulty = "medium";
-    Options.SeedGiven = true;
-    Options.Seed = 500;
-    Options.Count = 3;
-    for (TTempDir* Dir : {&First, &Second}) {
-        Options.OutputDir = (Dir->Path / "new").string();
-        std::ostringstream Out, Err;
-        ASSERT_EQ(RunGenerate(Options, Out, Err), 0) << Err.str();
-        EXPECT_EQ(Err.str(), "");
-        std::vector<std::string> Listed;
-        std::istringstream Lines(Out.str());
-        for (std::string Line; std::getline(Lines, Line);) Listed.push_back(Line);
-        ASSERT_EQ(Listed.size(), 3u);
-        for (uint64_t I = 0; I < 3; ++I) {
-            TGeneratedPuzzle Alone;
-            std::string Error;
-            ASSERT_TRUE(GeneratePuzzle(5, 2, 6, 500 + I, Alone, Error));
-            const auto Path = std::filesystem::path(Options.OutputDir) / CaseFileName(Alone);
-            EXPECT_EQ(Listed[I], Path.string());
-            EXPECT_EQ(ReadFile(Path), CaseFileText(Alone));
-        }
-    }
-    for (const auto& Entry : std::filesystem::directory_iterator(First.Path / "new"))
-        EXPECT_EQ(ReadFile(Entry.path()), ReadFile(Second.Path / "new" / Entry.path().filename()));
-}
-
-TEST(Generator, RefusesOptionsOutOfRange) {
-    struct TBad {
-        const char* Name;
-        void (*Change)(TGenerateOptions&);
-        const char* Message;
-    };
-    const TBad Cases[] = {
-        {"size 3", [](TGenerateOptions& O) { O.Size = 3; }, "--size must be 4 to 9"},
-        {"size 10", [](TGenerateOptions& O) { O.Size = 10; }, "--size must be 4 to 9"},
-        {"difficulty", [](TGenerateOptions& O) { O.Difficulty = "tricky"; }, "--difficulty must be easy, medium, hard or extreme"},
-        {"count", [](TGenerateOptions& O) { O.Count = 0; }, "--count must be at least 1"},
-        {"max cage", [](TGenerateOptions& O) { O.MaxCage = 1; }, "--max-cage must be 2 to 9"},
-    };
-    for (const TBad& Case : Cases) {
-        TTempDir Dir;
-        TGenerateOptions Options;
-        Options.Size = 5;
-        Options.OutputDir = (Dir.Path / "out").string();
-        Case.Change(Options);
-        std::ostringstream Out, Err;
-        EXPECT_EQ(RunGenerate(Options, Out, Err), 1) << Case.Name;
-        EXPECT_EQ(Err.str(), std::string("generate: ") + Case.Message + "\n") << Case.Name;
-        EXPECT_EQ(Out.str(), "") << Case.Name;
-        EXPECT_FALSE(std::filesystem::exists(Dir.Path / "out")) << Case.Name;
-    }
-}
-
-TEST(Generator, SaysWhenTheFolderCannotBeMade) {
-    TTempDir Dir;
-    TGenerateOptions Options;
-    Options.Size = 4;
-    Options.OutputDir = Dir.Write("taken", "a file, not a folder") + "/new";
-    std::ostringstream Out, Err;
-    EXPECT_EQ(RunGenerate(Options, Out, Err), 1);
-    EXPECT_EQ(Err.str().rfind("generate: cannot create " + Options.OutputDir + ": ", 0), 0u) << Err.str();
-    EXPECT_EQ(Out.str(), "");
 }
 
 // Published test vectors: the seeds mean the same wherever the program runs.

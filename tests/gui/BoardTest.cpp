@@ -162,3 +162,34 @@ TEST(BoardDrawing, EdgesOnTheOuterBorderGetASecondLineInside) {
     for (int Y : {H - 1, H}) EXPECT_TRUE(IsRed(Img.pixel(73, Y))) << Y;
     for (int Y : {H - 3, H - 2}) EXPECT_TRUE(IsWhite(Img.pixel(73, Y))) << Y;
 }
+
+// The value is drawn over the label without a box of its own: every pixel of the label
+// stays as it was (the digit's box reached up into the label and wiped its lower part, so
+// "12x" read "12v"). Drawn in the window, on a cell away from the current one.
+TEST_F(TGuiTest, ValueLeavesTheLabelWhole) {
+    Start();
+    TStringGrid& G = Form->BoardGrid;
+    const struct {
+        const char* Label;  // as the cell text holds it: operator, then target
+        char Value;
+    } Cases[] = {{"x12", '4'}, {"x192", '8'}, {"+7", '1'}, {"/2", '3'}};
+    for (const auto& K : Cases) {
+        SCOPED_TRACE(K.Label);
+        G.SetCell(1, 1, std::string(" 1111") + K.Label);
+        const QImage Bare = GrabGrid();
+        G.SetCell(1, 1, std::string(1, K.Value) + "1111" + K.Label);
+        const QImage Valued = GrabGrid();
+        const TRect R = G.CellRect(1, 1);
+        int LabelInk = 0, Lost = 0;
+        for (int Y = R.Top + 2; Y < R.Bottom - 2; ++Y)
+            for (int X = R.Left + 2; X < R.Right - 2; ++X) {
+                if (IsWhite(Bare.pixel(X, Y)) || IsRed(Bare.pixel(X, Y))) continue;
+                ++LabelInk;
+                // The digit may add ink over the label, never take any away.
+                Lost += qGray(Valued.pixel(X, Y)) > qGray(Bare.pixel(X, Y));
+            }
+        EXPECT_GT(LabelInk, 20);
+        EXPECT_EQ(Lost, 0);
+        EXPECT_GT(InkIn(Valued, DigitArea(*Form, R)), 10);
+    }
+}

@@ -20,8 +20,9 @@ bool NotOnOneLine(const TCagerec& Cage) {
     return false;
 }
 
-bool CandidateFitsCage(const TCagerec& Cage, int32_t K) {
+bool CandidateFitsCage(const TCagerec& Cage, int32_t Index) {
     const auto& C = Cage.Cells;
+    const size_t K = static_cast<size_t>(Index);
     for (size_t I = 0; I < C.size(); ++I)
         for (size_t J = I + 1; J < C.size(); ++J)
             if (C[I].Candidates[K] == C[J].Candidates[K] && (C[I].Col == C[J].Col || C[I].Row == C[J].Row))
@@ -82,19 +83,28 @@ void BuildCandidates(TCagerec& Cage, int32_t BoardSize, bool& Overflow) {
                                        : "Divide operator with more than two cells?");
             break;
         }
-        SharedComboSet.Prepare(2, static_cast<uint16_t>(BoardSize), skOrderedDistinct);
-        while (SharedComboSet.NextOrderedDistinct()) {
-            const int64_t A = SharedComboSet.Selected[1], B = SharedComboSet.Selected[2];
-            if (A == 0 || B == 0) continue;
-            bool Fits;
-            if (Cage.Op == '-')
-                Fits = std::llabs(A - B) == Cage.Target;
-            else
-                Fits = (A > B ? A % B == 0 && A / B == Cage.Target : B % A == 0 && B / A == Cage.Target);
-            if (!Fits) continue;
-            Store(0, A);
-            Store(1, B);
-            Advance();
+        // Not a filter over the generator's pairs but the partners worked out from the
+        // first value: b = a - t or a + t, b = a / t or a * t. Ascending a, then ascending
+        // b, is the generator's lexicographic order.
+        const int64_t T = Cage.Target;
+        if (T <= 0) break;
+        for (int64_t A = 1; A <= BoardSize; ++A) {
+            int64_t Partners[2];
+            int Count = 0;
+            if (Cage.Op == '-') {
+                Partners[Count++] = A - T;
+                Partners[Count++] = A + T;
+            } else {
+                if (A % T == 0) Partners[Count++] = A / T;
+                Partners[Count++] = A * T;
+            }
+            for (int I = 0; I < Count; ++I) {
+                const int64_t B = Partners[I];
+                if (B < 1 || B > BoardSize || B == A) continue;
+                Store(0, A);
+                Store(1, B);
+                Advance();
+            }
         }
         break;
     }
@@ -129,23 +139,23 @@ public:
         TraceStep("Entered: ", C, K, true);
         const int32_t Count = Cage.Cells.empty() ? 0 : static_cast<int32_t>(Cage.Cells[0].Candidates.size());
         if (K >= Count) return false;
-        for (const TCellrec& Cell : Cage.Cells) Board[Cell.Col][Cell.Row] = Cell.Candidates[K];
+        for (const TCellrec& Cell : Cage.Cells) At(Cell.Col, Cell.Row) = Cell.Candidates[static_cast<size_t>(K)];
         bool Conflict = false;
         for (size_t P = 0; P < Cage.Cells.size() && !Conflict; ++P) {
             const TCellrec& Cell = Cage.Cells[P];
             for (int32_t I = 0; I < N && !Conflict; ++I)
                 for (int32_t J = I + 1; J < N && !Conflict; ++J) {
-                    if (Board[Cell.Col][I] != 0 && Board[Cell.Col][I] == Board[Cell.Col][J]) Conflict = true;
-                    if (Board[I][Cell.Row] != 0 && Board[I][Cell.Row] == Board[J][Cell.Row]) Conflict = true;
+                    if (At(Cell.Col, I) != 0 && At(Cell.Col, I) == At(Cell.Col, J)) Conflict = true;
+                    if (At(I, Cell.Row) != 0 && At(I, Cell.Row) == At(J, Cell.Row)) Conflict = true;
                 }
         }
         if (!Conflict) {
             TraceStep("Fit OK for", C, K, false);
             if (SearchCages(C + 1, 0)) return true;
-            for (const TCellrec& Cell : Cage.Cells) Board[Cell.Col][Cell.Row] = 0;
+            for (const TCellrec& Cell : Cage.Cells) At(Cell.Col, Cell.Row) = 0;
             TraceStep("Next cage failed, try another candidate ", C, K, false);
         } else {
-            for (const TCellrec& Cell : Cage.Cells) Board[Cell.Col][Cell.Row] = 0;
+            for (const TCellrec& Cell : Cage.Cells) At(Cell.Col, Cell.Row) = 0;
             TraceStep("Dups, undo", C, K, false);
         }
         if (K + 1 < Count) return SearchCages(C, K + 1);
@@ -155,6 +165,8 @@ public:
     int64_t Steps = 0;
 
 private:
+    uint8_t& At(int32_t Col, int32_t Row) { return Board[static_cast<size_t>(Col)][static_cast<size_t>(Row)]; }
+
     void TraceStep(const char* Message, int32_t C, int32_t K, bool WithBoard) {
         if (!Trace) return;
         char Line[256];
@@ -164,14 +176,14 @@ private:
         for (const TCellrec& Cell : Cages[static_cast<size_t>(C)].Cells)
             if (static_cast<size_t>(K) < Cell.Candidates.size()) {
                 Values += ' ';
-                Values += std::to_string(Cell.Candidates[K]);
+                Values += std::to_string(Cell.Candidates[static_cast<size_t>(K)]);
             }
         Trace->push_back(Values);
         if (!WithBoard) return;
         Trace->push_back("Board at entry time");
         for (int32_t R = 0; R < N; ++R) {
             std::string Row;
-            for (int32_t Col = 0; Col < N; ++Col) Row += std::to_string(Board[Col][R]);
+            for (int32_t Col = 0; Col < N; ++Col) Row += std::to_string(At(Col, R));
             Trace->push_back(Row);
         }
     }

@@ -1,6 +1,7 @@
-// The plain algorithm, kept as the yardstick for the window's solver: candidates from a
-// walk over every selection of SharedComboSet with filtering, the duplicate test as a
-// literal rescan of the board, and the next candidate by a nested step.
+// The plain algorithm, kept as the yardstick for the window's solver: candidates of '+' and
+// 'x' from a walk over every selection of SharedComboSet with filtering, those of '-' and
+// '/' worked out from the first value, the duplicate test as a literal rescan of the board,
+// and the next candidate by a nested step.
 #pragma once
 
 #include <cstdint>

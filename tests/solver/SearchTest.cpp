@@ -6,6 +6,7 @@
 #include "Reference.h"
 #include "SolverTestUtil.h"
 #include "solver/SearchTools.h"
+#include "platform/headless/HeadlessFace.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -169,6 +170,38 @@ TEST(Search, ThousandsOfCandidatesTracedLikeThePlainAlgorithm) {
     TBoardArray Unpruned = EmptyBoard(6);
     EXPECT_FALSE(SearchWithoutPruning(W.F(), Unpruned, &Steps));
     EXPECT_EQ(Steps, 3 * Many);
+}
+
+// A face that counts the moments a search lets it paint.
+class TPaintCountingFace : public THeadlessFace {
+public:
+    int Paints = 0;
+    void ProcessMessages() override { ++Paints; }
+};
+
+// A search that runs for long lets the face paint now and then (the Qt face then paints and
+// answers the desktop, dropping input). Here the plain order runs to its budget on columns
+// of '+' pairs whose last cage has no candidate, so that no assignment ever completes.
+TEST(Search, ALongSearchLetsTheFacePaint) {
+    TPaintCountingFace Face;
+    TForm1 F;
+    F.BoardSize = 9;
+    for (int Col = 0; Col < 9; ++Col)
+        for (int Row = 0; Row < 8; Row += 2) F.Cages.push_back(MakeCage({{Col, Row}, {Col, Row + 1}}, '+', 10));
+    F.Cages.push_back(MakeCage({{0, 8}}, '=', 0));
+    for (TCagerec& Cage : F.Cages) F.BuildCandidates(Cage);
+    TBoardArray Board = EmptyBoard(9);
+    // Long enough on any machine: over a tenth of a second even at a nanosecond a step
+    // (the sanitizers' debug build is some thirty times slower).
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr int64_t Budget = 20'000'000;
+#else
+    constexpr int64_t Budget = 200'000'000;
+#endif
+    int64_t Steps = 0;
+    EXPECT_FALSE(SearchWithoutPruning(F, Board, &Steps, Budget));
+    EXPECT_EQ(Steps, Budget);
+    EXPECT_GT(Face.Paints, 0);
 }
 
 }  // namespace

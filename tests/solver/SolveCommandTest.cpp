@@ -193,6 +193,52 @@ TEST(SolveCommand, SolvingTwiceListsAndPlaysTheSame) {
     EXPECT_EQ(W.Events, FirstEvents);
 }
 
+// One solve writes at most the bound's lines of listing and trace; then one stop line, and
+// the solve goes on untraced to the same solution and the same result line.
+TEST(SolveCommand, TraceBoundStopsTheTraceNotTheSolve) {
+    const std::string Clash = "4\n(1,1)\n1 =\n(2,1)\n1 =\n";
+    for (const std::string& Case : {Example, Clash}) {
+        TSolveFixture W;
+        W.LoadText(Case);
+        W.F().Verbosebox.SetChecked(true);
+        W.F().TraceLog.Limit = 0;
+        W.Solve();
+        const Strings Full = W.Memo();
+        const auto FullPlayed = W.Played;
+        const std::string Result = Full.back();
+        const int64_t Written = static_cast<int64_t>(Full.size()) - 1;  // all but the result line
+        ASSERT_GT(Written, 8);
+        for (const int64_t Limit : {int64_t{1}, int64_t{3}, Written / 2, Written - 1, Written, Written + 1}) {
+            W.F().TraceLog.Limit = Limit;
+            W.Solve();
+            Strings Expected = Full;
+            if (Limit < Written) {
+                Expected.resize(static_cast<size_t>(Limit));
+                Expected.push_back("Trace stopped after " + std::to_string(Limit) + " lines");
+                Expected.push_back(Result);
+            }
+            EXPECT_EQ(W.Memo(), Expected) << Case << " bound " << Limit;
+            EXPECT_EQ(W.Played, FullPlayed) << Case << " bound " << Limit;
+        }
+    }
+}
+
+// The default bound on a case whose plain order runs to more than 10^10 steps.
+TEST(SolveCommand, HardCaseTracedStopsAtAMillionLinesAndPlaysTheSolution) {
+    TSolveFixture W;
+    W.F().LoadCaseFile(ZELKAN_CASES "/hard9x9.txt");
+    ASSERT_EQ(W.F().BoardSize, 9);
+    W.Solve();
+    const auto Untraced = W.Played;
+    ASSERT_EQ(Untraced.size(), 81u);
+    W.F().Verbosebox.SetChecked(true);
+    W.Solve();
+    ASSERT_EQ(W.Memo().size(), 1'000'002u);
+    EXPECT_EQ(W.Memo()[1'000'000], "Trace stopped after 1000000 lines");
+    EXPECT_EQ(W.Memo()[1'000'001], "Solved");
+    EXPECT_EQ(W.Played, Untraced);
+}
+
 TEST(SolveCommand, NoCagesSolvesAtOnceAndPlaysNothing) {
     TSolveFixture W;
     W.F().Verbosebox.SetChecked(true);

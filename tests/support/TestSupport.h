@@ -27,6 +27,14 @@ inline std::vector<std::string> OutputLines(const std::string& Text) {
     return Lines;
 }
 
+// The bytes of a file; empty when it cannot be read.
+inline std::string FileBytes(const std::filesystem::path& Path) {
+    std::ifstream In(Path, std::ios::binary);
+    std::ostringstream S;
+    S << In.rdbuf();
+    return S.str();
+}
+
 // A cage from zero-based (column, row) cells.
 inline TCagerec MakeCage(const std::vector<std::pair<int, int>>& Cells, char Op, int32_t Target) {
     TCagerec Cage;

@@ -37,12 +37,13 @@ void TQtCanvasPainter::Line(int X1, int Y1, int X2, int Y2, TColor C, int Width)
     Painter.drawLine(X1, Y1, X2, Y2);
 }
 
-void TQtCanvasPainter::TextOut(int X, int Y, const std::string& Text, const TFont& F, TColor Background) {
+void TQtCanvasPainter::TextOut(int X, int Y, const std::string& Text, const TFont& F,
+                               std::optional<TColor> Background) {
     const QFont Font = QtFont(F);
     const QFontMetrics Metrics(Font);
     const QString T = QtText(Text);
-    // The text cell is filled with the brush colour first: text is drawn opaque.
-    Painter.fillRect(QRect(X, Y, Metrics.horizontalAdvance(T), Metrics.height()), QtColor(Background));
+    // With a solid brush the text's box is filled first: the text is drawn opaque.
+    if (Background) Painter.fillRect(QRect(X, Y, Metrics.horizontalAdvance(T), Metrics.height()), QtColor(*Background));
     Painter.setFont(Font);
     Painter.setPen(QtColor(F.Color));
     Painter.drawText(X, Y + Metrics.ascent(), T);
@@ -76,47 +77,79 @@ void DefaultDrawCell(TStringGrid& Grid, int ACol, int ARow, const TRect& Rect, T
     Canvas.TextOut(Rect.Left + 2, Rect.Top + 2, Grid.Cells(ACol, ARow));
 }
 
+// The grid's own part of the picture: its colour, then the thin lines after every column
+// and every row, as far as the cells reach. The cells are painted over the lines, so edges
+// drawn on a line stay visible. Gives the area the cells must cover, or an empty one.
+template <typename TCellRectOf>
+QRect PaintGridBackground(QPainter& Painter, const QRect& Whole, const QRect& Area, TColor Color, int Cols, int Rows,
+                          int Line, TCellRectOf CellRect) {
+    const QRect Clip = Area.isNull() ? Whole : (Area & Whole);
+    if (Clip.isEmpty()) return Clip;
+    Painter.setRenderHint(QPainter::Antialiasing, false);
+    Painter.setRenderHint(QPainter::TextAntialiasing, true);
+    Painter.fillRect(Clip, QtColor(Color));
+    if (Line > 0 && Cols > 0 && Rows > 0) {
+        const TRect Last = CellRect(Cols - 1, Rows - 1);
+        const int Across = Last.Right + Line, Down = Last.Bottom + Line;
+        const QColor LineColor = QtColor(clSilver);
+        for (int C = 0; C < Cols; ++C) Painter.fillRect(QRect(CellRect(C, 0).Right, 0, Line, Down), LineColor);
+        for (int R = 0; R < Rows; ++R) Painter.fillRect(QRect(0, CellRect(0, R).Bottom, Across, Line), LineColor);
+    }
+    return Clip;
+}
+
+// A cell's pens reach two pixels past its rectangle.
+bool CellReaches(const TRect& Rect, const QRect& Clip) { return ToQRect(Rect).adjusted(-2, -2, 2, 2).intersects(Clip); }
+
 }  // namespace
 
 void PaintGrid(TStringGrid& Grid, QPainter& Painter, const QRect& Area, bool Focused) {
-    const QRect Whole(0, 0, Grid.Width(), Grid.Height());
-    const QRect Clip = Area.isNull() ? Whole : (Area & Whole);
-    if (Clip.isEmpty()) return;
-
     Painter.save();
-    Painter.setRenderHint(QPainter::Antialiasing, false);
-    Painter.setRenderHint(QPainter::TextAntialiasing, true);
-    Painter.fillRect(Clip, QtColor(Grid.Color));
-
-    // The lines run after every column and every row, as far as the cells reach; the
-    // cells are painted over them, so edges drawn on a line stay visible.
-    const int Line = Grid.GridLineWidth;
-    if (Line > 0) {
-        const TRect Last = Grid.CellRect(Grid.ColCount() - 1, Grid.RowCount() - 1);
-        const int Across = Last.Right + Line, Down = Last.Bottom + Line;
-        const QColor LineColor = QtColor(clSilver);
-        for (int C = 0; C < Grid.ColCount(); ++C)
-            Painter.fillRect(QRect(Grid.CellRect(C, 0).Right, 0, Line, Down), LineColor);
-        for (int R = 0; R < Grid.RowCount(); ++R)
-            Painter.fillRect(QRect(0, Grid.CellRect(0, R).Bottom, Across, Line), LineColor);
-    }
-
-    TQtCanvasPainter CanvasPainter(Painter);
-    TCanvasPainter* Previous = Grid.Canvas.Painter;
-    Grid.Canvas.Painter = &CanvasPainter;
-    for (int R = 0; R < Grid.RowCount(); ++R) {
-        for (int C = 0; C < Grid.ColCount(); ++C) {
-            const TRect Rect = Grid.CellRect(C, R);
-            // A cell's pens reach two pixels past its rectangle.
-            if (!ToQRect(Rect).adjusted(-2, -2, 2, 2).intersects(Clip)) continue;
-            TGridDrawState State = 0;
-            if (C == Grid.Col() && R == Grid.Row()) State = gdSelected | (Focused ? gdFocused : 0);
-            if (Grid.DefaultDrawing) DefaultDrawCell(Grid, C, R, Rect, State);
-            if (Grid.OnDrawCell) RunGuarded([&] { Grid.OnDrawCell(&Grid, C, R, Rect, State); });
+    const QRect Clip =
+        PaintGridBackground(Painter, QRect(0, 0, Grid.Width(), Grid.Height()), Area, Grid.Color, Grid.ColCount(),
+                            Grid.RowCount(), Grid.GridLineWidth, [&](int C, int R) { return Grid.CellRect(C, R); });
+    if (!Clip.isEmpty()) {
+        TQtCanvasPainter CanvasPainter(Painter);
+        TCanvasPainter* Previous = Grid.Canvas.Painter;
+        Grid.Canvas.Painter = &CanvasPainter;
+        for (int R = 0; R < Grid.RowCount(); ++R) {
+            for (int C = 0; C < Grid.ColCount(); ++C) {
+                const TRect Rect = Grid.CellRect(C, R);
+                if (!CellReaches(Rect, Clip)) continue;
+                TGridDrawState State = 0;
+                if (C == Grid.Col() && R == Grid.Row()) State = gdSelected | (Focused ? gdFocused : 0);
+                if (Grid.DefaultDrawing) DefaultDrawCell(Grid, C, R, Rect, State);
+                if (Grid.OnDrawCell) RunGuarded([&] { Grid.OnDrawCell(&Grid, C, R, Rect, State); });
+            }
         }
+        Grid.Canvas.Painter = Previous;
     }
-    Grid.Canvas.Painter = Previous;
     Painter.restore();
+}
+
+void PaintBoard(const TBoardPicture& Board, QPainter& Painter, const QRect& Area) {
+    Painter.save();
+    const QRect Clip =
+        PaintGridBackground(Painter, QRect(0, 0, Board.Width, Board.Height), Area, Board.Color, Board.Cols,
+                            Board.Rows, Board.LineWidth, [&](int C, int R) { return Board.At(C, R).Rect; });
+    if (!Clip.isEmpty()) {
+        TQtCanvasPainter CanvasPainter(Painter);
+        TCanvas Canvas;
+        Canvas.Font.Name = "Arial";
+        Canvas.Painter = &CanvasPainter;
+        for (int R = 0; R < Board.Rows; ++R)
+            for (int C = 0; C < Board.Cols; ++C)
+                if (CellReaches(Board.At(C, R).Rect, Clip)) DrawBoardCell(Canvas, Board.Drawing(C, R));
+    }
+    Painter.restore();
+}
+
+QImage RenderBoard(const TBoardPicture& Board) {
+    QImage Image(std::max(1, Board.Width), std::max(1, Board.Height), QImage::Format_RGB32);
+    Image.fill(QtColor(Board.Color));
+    QPainter Painter(&Image);
+    PaintBoard(Board, Painter);
+    return Image;
 }
 
 QImage RenderGrid(TStringGrid& Grid) {

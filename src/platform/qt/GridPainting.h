@@ -9,8 +9,10 @@
 #include <QPainter>
 #include <QRect>
 #include <QString>
+#include <optional>
 #include <string>
 
+#include "drawing/BoardDrawing.h"
 #include "platform/Controls.h"
 
 QColor QtColor(TColor C);
@@ -29,7 +31,7 @@ public:
     explicit TQtCanvasPainter(QPainter& APainter) : Painter(APainter) {}
     void FillRect(const TRect& R, TColor C) override;
     void Line(int X1, int Y1, int X2, int Y2, TColor C, int Width) override;
-    void TextOut(int X, int Y, const std::string& Text, const TFont& F, TColor Background) override;
+    void TextOut(int X, int Y, const std::string& Text, const TFont& F, std::optional<TColor> Background) override;
     int TextWidth(const std::string& Text, const TFont& F) override;
     int TextHeight(const std::string& Text, const TFont& F) override;
 
@@ -43,7 +45,7 @@ class TQtTextMeasure final : public TCanvasPainter {
 public:
     void FillRect(const TRect&, TColor) override {}
     void Line(int, int, int, int, TColor, int) override {}
-    void TextOut(int, int, const std::string&, const TFont&, TColor) override {}
+    void TextOut(int, int, const std::string&, const TFont&, std::optional<TColor>) override {}
     int TextWidth(const std::string& Text, const TFont& F) override;
     int TextHeight(const std::string& Text, const TFont& F) override;
 };
@@ -57,3 +59,9 @@ void PaintGrid(TStringGrid& Grid, QPainter& Painter, const QRect& Area = QRect()
 
 // The grid drawn into an image of the grid's size.
 QImage RenderGrid(TStringGrid& Grid);
+
+// A board's picture painted at the painter's origin, as its grid would paint it (the grid
+// lines, then every cell through DrawBoardCell), and into an image of its size. Fonts
+// come from the program's Arial, as on the board.
+void PaintBoard(const TBoardPicture& Board, QPainter& Painter, const QRect& Area = QRect());
+QImage RenderBoard(const TBoardPicture& Board);

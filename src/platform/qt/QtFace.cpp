@@ -272,7 +272,7 @@ public:
         connect(this, &QPlainTextEdit::textChanged, this, [this] {
             if (Updating) return;
             // Lines still waiting go in first, or the user's edit would drop them.
-            FlushAppends();
+            FlushAppends(true);
             Memo.UserEdited(ProgramText(toPlainText()));
         });
     }
@@ -299,13 +299,17 @@ public:
         QMetaObject::invokeMethod(this, [this] { FlushAppends(); }, Qt::QueuedConnection);
     }
 
-    void FlushAppends() {
+    // A bounded share at a time, the rest queued again: a trace of a million lines must
+    // not hold up painting while it goes in.
+    void FlushAppends(bool All = false) {
         AppendQueued = false;
         const auto& Items = Memo.Lines.Items_();
         const size_t From = Memo.Lines.FacePending;
         if (From >= Items.size()) return;
+        constexpr size_t Share = 20000;
+        const size_t To = All || Items.size() - From <= Share ? Items.size() : From + Share;
         QString More;
-        for (size_t I = From; I < Items.size(); ++I) {
+        for (size_t I = From; I < To; ++I) {
             if (I > 0) More += QLatin1Char('\n');
             More += QtText(Items[I]);
         }
@@ -314,9 +318,10 @@ public:
         Updating = true;
         End.insertText(More);
         Updating = false;
-        Memo.Lines.FacePending = Items.size();
+        Memo.Lines.FacePending = To;
         setTextCursor(End);
         ensureCursorVisible();
+        if (To < Items.size()) QueueAppend();
     }
 
 private:
@@ -661,6 +666,12 @@ void TQtFace::Sleep(uint32_t Milliseconds) {
     QEventLoop Loop;
     QTimer::singleShot(std::chrono::milliseconds(Milliseconds), Qt::PreciseTimer, &Loop, &QEventLoop::quit);
     Loop.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
+void TQtFace::ProcessMessages() {
+    // As a pause does: paint and answer the desktop; input waits and is dropped at the end.
+    if (Depth > 0) Busy = true;
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void TQtFace::ShellOpen(const std::string& Url) {

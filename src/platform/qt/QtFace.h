@@ -66,6 +66,7 @@ public:
     void ShowMessage(const std::string& Text) override;
     void CursorChanged(TCursor C) override;
     void Sleep(uint32_t Milliseconds) override;
+    void ProcessMessages() override;
     void ShellOpen(const std::string& Url) override;
     bool ExecuteOpenDialog(TOpenDialog& Dialog) override;
     void ShowError(const std::string& Text) override;

@@ -13,7 +13,8 @@
 #include <sstream>
 #include <string>
 
-#include "generator/book/Book.h"
+#include "cli/Commands.h"
+#include "generator/Generator.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -35,14 +36,14 @@ int PageCount(const std::string& Pdf) {
     return At == std::string::npos ? -1 : std::atoi(Info.c_str() + At + 6);
 }
 
-TBookOptions Options(int32_t Size, int32_t Count, const std::string& File) {
-    TBookOptions O;
+zkcli::TGenerateOptions Options(int32_t Size, int32_t Count, const std::string& File) {
+    zkcli::TGenerateOptions O;
     O.Size = Size;
     O.Difficulty = "medium";
     O.Count = Count;
     O.SeedGiven = true;
     O.Seed = 500;
-    O.OutputFile = File;
+    O.Output = File;
     return O;
 }
 
@@ -56,7 +57,7 @@ TEST(Book, PuzzlesThenSolutionsOnTheirPages) {
         TTempDir Dir;
         const std::string Pdf = (Dir.Path / "sheets" / "book.pdf").string();
         std::ostringstream Out, Err;
-        ASSERT_EQ(RunBook(Options(Case.Size, Case.Count, Pdf), Out, Err), 0) << Err.str();
+        ASSERT_EQ(zkcli::RunBook(Options(Case.Size, Case.Count, Pdf), Out, Err), 0) << Err.str();
         EXPECT_EQ(Out.str(), Pdf + "\n");
         EXPECT_EQ(PageCount(Pdf), Case.Pages) << "size " << Case.Size << ", " << Case.Count << " puzzles";
     }
@@ -68,7 +69,7 @@ TEST(Book, FirstPageShowsTheBoards) {
     TTempDir Dir;
     const std::string Pdf = (Dir.Path / "book.pdf").string();
     std::ostringstream Out, Err;
-    ASSERT_EQ(RunBook(Options(6, 12, Pdf), Out, Err), 0) << Err.str();
+    ASSERT_EQ(zkcli::RunBook(Options(6, 12, Pdf), Out, Err), 0) << Err.str();
     const std::string Png = (Dir.Path / "page").string();
     Capture("pdftoppm -r 60 -f 1 -l 1 -png -singlefile '" + Pdf + "' '" + Png + "' 2>&1");
     QImage Page(QString::fromStdString(Png + ".png"));
@@ -105,18 +106,18 @@ TEST(Book, RefusesWhatItCannotWrite) {
     TTempDir Dir;
     const std::string Blocker = Dir.Write("file", "x");
     struct TBad {
-        TBookOptions Options;
+        zkcli::TGenerateOptions Options;
         int Status;
         std::string Message;
     };
-    TBookOptions NoFile = Options(6, 2, "");
-    TBookOptions NoCount = Options(6, 0, (Dir.Path / "a.pdf").string());
-    TBookOptions Blocked = Options(5, 1, Blocker + "/a.pdf");
+    zkcli::TGenerateOptions NoFile = Options(6, 2, "");
+    zkcli::TGenerateOptions NoCount = Options(6, 0, (Dir.Path / "a.pdf").string());
+    zkcli::TGenerateOptions Blocked = Options(5, 1, Blocker + "/a.pdf");
     for (const TBad& Case : {TBad{NoFile, 1, "book: -o needs a file name\n"},
                              TBad{NoCount, 1, "book: --count must be at least 1\n"},
                              TBad{Blocked, 1, "book: cannot create " + Blocker + ": "}}) {
         std::ostringstream Out, Err;
-        EXPECT_EQ(RunBook(Case.Options, Out, Err), Case.Status);
+        EXPECT_EQ(zkcli::RunBook(Case.Options, Out, Err), Case.Status);
         EXPECT_EQ(Err.str().substr(0, Case.Message.size()), Case.Message);
         EXPECT_EQ(Out.str(), "");
     }

@@ -1,0 +1,72 @@
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+
+#include "Commands.h"
+#include "generator/Generator.h"
+#include "generator/Grader.h"
+
+namespace zkcli {
+
+std::string DifficultyNames() {
+    std::string List;
+    for (size_t I = 0; I < LevelNames.size(); ++I)
+        List += (I == 0 ? "" : I + 1 == LevelNames.size() ? " or " : ", ") + std::string(LevelNames[I]);
+    return List;
+}
+
+std::string CheckGenerateOptions(const TGenerateOptions& Options, const std::string& MissingOutput) {
+    if (Options.Size < 4 || Options.Size > 9) return "--size must be 4 to 9";
+    if (LevelOfName(Options.Difficulty) == 0) return "--difficulty must be " + DifficultyNames();
+    if (Options.Count < 1) return "--count must be at least 1";
+    if (Options.MaxCage < 2 || Options.MaxCage > 9) return "--max-cage must be 2 to 9";
+    if (Options.Output.empty()) return MissingOutput;
+    return "";
+}
+
+int RunGenerate(const TGenerateOptions& Options, std::ostream& Out, std::ostream& Err) {
+    const std::string Problem = CheckGenerateOptions(Options, "-o needs a folder");
+    if (!Problem.empty()) {
+        Err << "generate: " << Problem << "\n";
+        return 1;
+    }
+    // A drawn seed is written into every file, so any puzzle can be made again.
+    const uint64_t Seed = Options.SeedGiven ? Options.Seed : RandomSeed();
+    std::error_code Failed;
+    std::filesystem::create_directories(Options.Output, Failed);
+    if (Failed) {
+        Err << "generate: cannot create " << Options.Output << ": " << Failed.message() << "\n";
+        return 1;
+    }
+    const int32_t Level = LevelOfName(Options.Difficulty);
+    for (int32_t I = 0; I < Options.Count; ++I) {
+        TGeneratedPuzzle Puzzle;
+        std::string Error;
+        if (!GeneratePuzzle(Options.Size, Level, Options.MaxCage, Seed + static_cast<uint64_t>(I), Puzzle, Error)) {
+            Err << "generate: " << Error << "\n";
+            return 2;
+        }
+        const std::filesystem::path File = std::filesystem::path(Options.Output) / CaseFileName(Puzzle);
+        std::ofstream Stream(File, std::ios::binary);
+        Stream << CaseFileText(Puzzle);
+        Stream.close();
+        if (!Stream) {
+            Err << "generate: cannot write " << File.string() << "\n";
+            return 1;
+        }
+        Out << File.string() << "\n";
+    }
+    return 0;
+}
+
+// The generator's answers are 1 for options or files it could not use and 2 when it found
+// no puzzle; on the command line bad input is 2 and a negative outcome 1.
+int GeneratorExitStatus(int Answer) {
+    switch (Answer) {
+        case 0: return exOk;
+        case 2: return exNegative;
+        default: return exBadInput;
+    }
+}
+
+}  // namespace zkcli

@@ -1,0 +1,30 @@
+// The plain order: every candidate of every cage in turn, each attempt made and, with the
+// trace on, written. The duplicate test reads the values held per line when each cell lies
+// in one cage; otherwise it rescans the cage's rows and columns on the board as they stand.
+#pragma once
+
+#include "solver/SearchBase.h"
+
+namespace zksearch {
+
+class TPlainOrder final : public TSearchBase {
+public:
+    TPlainOrder(TForm1& AForm, TBoardArray& ABoard, TSearchPulse& APulse, int32_t AFirst, int32_t AEnd,
+                bool AByMasks, bool ATraced);
+    bool Run(int32_t C, int32_t K) override;
+    // The steps after which it gives up (0: never), by throwing TOutOfBudget.
+    int64_t Budget = 0;
+    struct TOutOfBudget {};
+    // Thrown once the trace has reached its bound: the rest of the search is made untraced.
+    struct TTraceStopped {};
+
+private:
+    // The budget and the pulse, looked at in one test per step.
+    void CheckPoint();
+    int64_t NextCheck = 1;
+    void Note(int32_t C, int32_t K, const char* Message, bool WithBoard);
+    const bool ByMasks;
+    const bool Traced;
+};
+
+}  // namespace zksearch

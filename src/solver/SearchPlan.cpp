@@ -1,0 +1,129 @@
+#include "solver/SearchPlan.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "solver/LiteralSearch.h"
+#include "solver/PlainOrder.h"
+#include "solver/SearchTools.h"
+
+namespace zksearch {
+
+TSearchSurvey Survey(const TForm1& Form, const TBoardArray& Board, int32_t First, int32_t End) {
+    const int32_t N = Form.BoardSize;
+    if (N < 0 || Board.size() < static_cast<size_t>(N)) throw std::out_of_range("The board is smaller than the puzzle");
+    for (int32_t C = 0; C < N; ++C)
+        if (Board[static_cast<size_t>(C)].size() < static_cast<size_t>(N))
+            throw std::out_of_range("The board is smaller than the puzzle");
+    auto On = [&](int32_t Col, int32_t Row) { return Board[static_cast<size_t>(Col)][static_cast<size_t>(Row)]; };
+
+    bool OnceEach = true, Small = N <= MaxMaskN;
+    std::vector<int32_t> Occurrences(static_cast<size_t>(N) * static_cast<size_t>(N), 0);
+    for (int32_t C = First; C < End; ++C) {
+        const std::vector<TCellrec>& Cells = Form.Cages[static_cast<size_t>(C)].Cells;
+        size_t K = Cells.empty() ? 0 : Cells[0].Candidates.size();
+        for (const TCellrec& Cell : Cells) {
+            if (Cell.Col < 0 || Cell.Col >= N || Cell.Row < 0 || Cell.Row >= N)
+                throw std::out_of_range("A cage cell lies outside the board");
+            K = std::min(K, Cell.Candidates.size());
+            if (++Occurrences[static_cast<size_t>(Cell.Col * N + Cell.Row)] > 1) OnceEach = false;
+        }
+        for (const TCellrec& Cell : Cells)
+            for (size_t I = 0; I < K && Small; ++I)
+                if (Cell.Candidates[I] > MaxMaskN) Small = false;
+    }
+    // In mask mode the board must hold no repeat and nothing on a cage cell, since the
+    // masks start from it.
+    bool BoardFits = true;
+    uint16_t Held[LineCount] = {};
+    for (int32_t C = 0; C < N && Small; ++C)
+        for (int32_t R = 0; R < N; ++R) {
+            const uint8_t V = On(C, R);
+            if (V == 0) continue;
+            if (V > MaxMaskN) {
+                Small = false;
+                break;
+            }
+            const uint16_t B = ValueBit(V);
+            if (Occurrences[static_cast<size_t>(C * N + R)] > 0 || ((Held[R] | Held[ColumnLine + C]) & B))
+                BoardFits = false;
+            Held[R] |= B;
+            Held[ColumnLine + C] |= B;
+        }
+    return {OnceEach && Small && BoardFits, Small};
+}
+
+std::unique_ptr<TMaskSearch> MaskSearchIfFits(TForm1& Form, TBoardArray& Board, TSearchPulse& Pulse, int32_t First,
+                                              int32_t End) {
+    if (!Survey(Form, Board, First, End).MasksFit) return nullptr;
+    return std::make_unique<TMaskSearch>(Form, Board, Pulse, First, End);
+}
+
+std::unique_ptr<TSearchBase> PlanSearch(TForm1& Form, TBoardArray& Board, TSearchPulse& Pulse, int32_t First,
+                                        TSearchOrder Order) {
+    const int32_t End = static_cast<int32_t>(Form.Cages.size());
+    const TSearchSurvey S = Survey(Form, Board, First, End);
+    if (Order != TSearchOrder::Pruned)
+        return std::make_unique<TPlainOrder>(Form, Board, Pulse, First, End, S.MasksFit, Order == TSearchOrder::Traced);
+    if (S.MasksFit) return std::make_unique<TMaskSearch>(Form, Board, Pulse, First, End);
+    // Pruning works on value bits; values the masks cannot hold leave it out.
+    if (S.ValuesSmall) return std::make_unique<TLiteralSearch>(Form, Board, Pulse, First, End);
+    return std::make_unique<TPlainOrder>(Form, Board, Pulse, First, End, false, false);
+}
+
+}  // namespace zksearch
+
+using namespace zksearch;
+
+bool TForm1::SearchCages(TBoardArray& Board, int32_t C, int32_t K) {
+    ErrLbl.SetVisible(false);
+    C = std::max(C, 0);
+    K = std::max(K, 0);
+    LastSearchSteps = 0;
+    if (C >= static_cast<int32_t>(Cages.size())) return true;
+    const bool Tracing = Verbosebox.Checked();
+    TTraceLog::TScope Scope(TraceLog, Memo2.Lines);
+    TSearchPulse Pulse;
+    if (Tracing && !TraceLog.Stopped()) {
+        const TBoardArray AtEntry = Board;
+        const std::unique_ptr<TSearchBase> Search = PlanSearch(*this, Board, Pulse, C, TSearchOrder::Traced);
+        try {
+            const bool Result = Search->Run(C, K);
+            LastSearchSteps = Search->Steps;
+            return Result;
+        } catch (const TPlainOrder::TTraceStopped&) {
+            // The rest goes untraced, and the untraced search finds the plain order's first
+            // solution: it starts again from where this one began.
+            LastSearchSteps = Search->Steps;
+            Board = AtEntry;
+        }
+    }
+    const std::unique_ptr<TSearchBase> Search = PlanSearch(*this, Board, Pulse, C, TSearchOrder::Pruned);
+    const bool Result = Search->Run(C, K);
+    LastSearchSteps += Search->Steps;
+    return Result;
+}
+
+// ---- tools
+
+int64_t CountSearchSolutions(TForm1& Form, int64_t Limit, TBoardArray* First) {
+    TBoardArray Board(static_cast<size_t>(std::max(Form.BoardSize, 0)),
+                      std::vector<uint8_t>(static_cast<size_t>(std::max(Form.BoardSize, 0)), 0));
+    TSearchPulse Pulse;
+    return PlanSearch(Form, Board, Pulse, 0, TSearchOrder::Pruned)->CountAll(Limit, First);
+}
+
+bool SearchWithoutPruning(TForm1& Form, TBoardArray& Board, int64_t* Steps, int64_t Budget) {
+    if (Form.Cages.empty()) return true;
+    TSearchPulse Pulse;
+    const std::unique_ptr<TSearchBase> Search = PlanSearch(Form, Board, Pulse, 0, TSearchOrder::Plain);
+    static_cast<TPlainOrder&>(*Search).Budget = Budget;
+    bool Result = false;
+    try {
+        Result = Search->Run(0, 0);
+    } catch (const TPlainOrder::TOutOfBudget&) {
+        Result = false;
+    }
+    if (Steps) *Steps = Search->Steps;
+    return Result;
+}
