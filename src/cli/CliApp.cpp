@@ -9,6 +9,7 @@
 #include "Commands.h"
 #include "DrawingCommands.h"
 #include "GeneratorCommands.h"
+#include "JobsOption.h"
 #include "ScriptRunner.h"
 
 #ifndef ZELKAN_VERSION
@@ -46,6 +47,7 @@ int RunCli(const std::vector<std::string>& Args, std::istream& In, std::ostream&
     CLI::App* SolveCmd = App.add_subcommand(
         "solve", "Load each case as the window does, solve it as \"Solve it\" does, print the board.");
     SolveCmd->add_option("FILE", Solve.Files, "Case files")->required();
+    SolveCmd->add_option("--jobs", Solve.Jobs, JobsHelp)->check(JobsValidator());
     SolveCmd->add_flag("--trace", Solve.Trace, "Print the candidate listing and the search trace first");
     SolveCmd->add_option("--trace-limit", Solve.TraceLimit,
                          "The most lines of listing and trace, then the search goes on untraced (0: no bound)")
@@ -57,6 +59,7 @@ int RunCli(const std::vector<std::string>& Args, std::istream& In, std::ostream&
     CLI::App* VerifyCmd =
         App.add_subcommand("verify", "Report how each case reads, its cages and whether its solution is unique.");
     VerifyCmd->add_option("FILE", Verify.Files, "Case files")->required();
+    VerifyCmd->add_option("--jobs", Verify.Jobs, JobsHelp)->check(JobsValidator());
     VerifyCmd->add_option("--limit", Verify.Limit, "Count solutions up to N (at least 2)")
         ->capture_default_str()
         ->check(CLI::Range(int64_t{2}, INT64_MAX));

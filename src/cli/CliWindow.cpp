@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "Commands.h"
+#include "Jobs.h"
 #include "model/CellText.h"
 #include "platform/Services.h"
 
@@ -54,19 +55,37 @@ std::vector<std::string> TCliWindow::BoardRows() const {
     return Rows;
 }
 
-int ForEachCase(const std::vector<std::string>& Files, std::ostream& Out, std::ostream& Err,
-                const std::function<int(const std::string& File)>& Report) {
-    int Status = exOk;
-    for (size_t I = 0; I < Files.size(); ++I) {
+int ForEachCase(const std::vector<std::string>& Files, int Jobs, std::ostream& Out, std::ostream& Err,
+                const std::function<int(const std::string& File, std::ostream& Out, std::ostream& Err)>& Report) {
+    auto OneCase = [&](size_t I, std::ostream& CaseOut, std::ostream& CaseErr) {
         const std::string& File = Files[I];
-        if (Files.size() > 1) Out << (I ? "\n" : "") << File << ":\n";
-        int CaseStatus = exBadInput;
-        if (FileExists(File))
-            CaseStatus = Report(File);
-        else
-            Err << "zelkan-cli: " << File << ": no such case file\n";
-        Status = std::max(Status, CaseStatus);
+        if (Files.size() > 1) CaseOut << (I ? "\n" : "") << File << ":\n";
+        if (FileExists(File)) return Report(File, CaseOut, CaseErr);
+        CaseErr << "zelkan-cli: " << File << ": no such case file\n";
+        return static_cast<int>(exBadInput);
+    };
+    int Status = exOk;
+    if (Jobs <= 1 || Files.size() <= 1) {
+        // One case after the other, straight into the streams.
+        for (size_t I = 0; I < Files.size(); ++I) Status = std::max(Status, OneCase(I, Out, Err));
+        return Status;
     }
+    struct TCase {
+        int Status;
+        std::unique_ptr<TCapturedOutput> Output;
+    };
+    RunInOrder<TCase>(
+        Files.size(), Jobs,
+        [&](size_t I) {
+            TCase Case{exOk, std::make_unique<TCapturedOutput>()};
+            Case.Status = OneCase(I, Case.Output->Out(), Case.Output->Err());
+            return Case;
+        },
+        [&](size_t, TCase& Case) {
+            Case.Output->WriteTo(Out, Err);
+            Status = std::max(Status, Case.Status);
+            return true;
+        });
     return Status;
 }
 

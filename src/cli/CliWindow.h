@@ -41,10 +41,13 @@ private:
 };
 
 // Reports on each case of Files in turn: a heading before each when there are several,
-// a complaint on Err for a file that does not exist, else Report(File) for its status.
-// Answers the worst status of all: bad input over a negative verdict over all good.
-int ForEachCase(const std::vector<std::string>& Files, std::ostream& Out, std::ostream& Err,
-                const std::function<int(const std::string& File)>& Report);
+// a complaint on Err for a file that does not exist, else Report(File, Out, Err) for its
+// status. Answers the worst status of all: bad input over a negative verdict over all
+// good. With more than one job the cases are reported on side by side, each on a window
+// of its own and into streams of its own, and what each wrote goes out in the order of
+// Files: the same bytes as with one job.
+int ForEachCase(const std::vector<std::string>& Files, int Jobs, std::ostream& Out, std::ostream& Err,
+                const std::function<int(const std::string& File, std::ostream& Out, std::ostream& Err)>& Report);
 
 // Memo lines as the text of the memo split at its line breaks (CR LF, LF or a lone CR); a
 // text that ends in a line break has no empty last line.

@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "DrawingCommands.h"
+#include "JobsOption.h"
 #include "generator/Grader.h"
 
 namespace zkcli {
@@ -24,6 +25,7 @@ TGeneratorCommands::TGeneratorCommands(CLI::App& App) {
     Generate->add_option("--max-cage", G.MaxCage, "Largest number of cells in a cage, 2 to 9")
         ->capture_default_str()
         ->check(CLI::Range(2, 9));
+    Generate->add_option("--jobs", G.Jobs, JobsHelp)->check(JobsValidator());
 
     TGenerateOptions& B = BookOptions;
     B.Count = 0;

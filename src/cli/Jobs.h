@@ -32,6 +32,9 @@ int JobsToUse(int Asked);
 // that a script's mistake does not pass unnoticed.
 std::string CheckJobs(const std::string& Text);
 
+// The help line of --jobs.
+inline constexpr const char* JobsHelp = "Work on N items at once (at least 1; by default, and at most, every core)";
+
 // What one item writes to standard output and standard error, kept in the order it was
 // written, to be written out when the item's turn comes.
 class TCapturedOutput {
