@@ -11,6 +11,7 @@
 #include "Reference.h"
 #include "support/TestSupport.h"
 #include "platform/headless/HeadlessFace.h"
+#include "solver/CandidateCount.h"
 #include "solver/SearchTools.h"
 #include "ui/U_Zelkan2.h"
 
@@ -139,6 +140,7 @@ void Candidates(benchmark::State& State) {
     TCagerec C = LargeCages()[static_cast<size_t>(State.range(0))];
     for (auto _ : State) F.BuildCandidates(C);
     State.counters["candidates"] = static_cast<double>(C.Cells[0].Candidates.size());
+    State.counters["nodes"] = static_cast<double>(LastCandidateWork());
 }
 
 void CandidatesReference(benchmark::State& State) {
@@ -157,6 +159,54 @@ void LargeCageArgs(benchmark::internal::Benchmark* B) {
 
 BENCHMARK(Candidates)->Apply(LargeCageArgs);
 BENCHMARK(CandidatesReference)->Apply(LargeCageArgs)->MinTime(0.2);
+
+// ---- cages past the candidate limit, and the largest just under it
+
+// A block of Cols x Rows cells at the top left of a board of side N, '+' with the target
+// its values reach in a Latin square, listed row by row.
+TCagerec Block(int Cols, int Rows, int N) {
+    std::vector<std::pair<int, int>> Cells;
+    int Target = 0;
+    for (int R = 0; R < Rows; ++R)
+        for (int C = 0; C < Cols; ++C) {
+            Cells.push_back({C, R});
+            Target += (R + C) % N + 1;
+        }
+    return MakeCage(Cells, '+', Target);
+}
+
+struct THopeless {
+    const char* Name;
+    int N, Cols, Rows;
+    char Op;
+};
+const THopeless HopelessCages[] = {
+    {"whole 6x6, 126 +", 6, 6, 6, '+'},        {"whole 9x9, 405 +", 9, 9, 9, '+'},
+    {"5x3 block on 9x9", 9, 5, 3, '+'},        {"6x2 block on 9x9", 9, 6, 2, '+'},
+    {"whole 6x6, 720^6 x", 6, 6, 6, 'x'},      {"whole 9x9, 9!^9 x", 9, 9, 9, 'x'},
+    {"whole 7x7, 196 +", 7, 7, 7, '+'},        {"whole 8x8, 288 +", 8, 8, 8, '+'},
+    {"4x3 block on 9x9 (listed)", 9, 4, 3, '+'},
+};
+
+void CandidateLimit(benchmark::State& State) {
+    const THopeless& H = HopelessCages[State.range(0)];
+    TForm1& F = Window().Form;
+    F.BoardSize = H.N;
+    TCagerec C = Block(H.Cols, H.Rows, H.N);
+    if (H.Op == 'x') {
+        // Every row of a Latin square multiplies to N!; the product wraps in 32 bits.
+        uint32_t P = 1;
+        for (int I = 0; I < H.Rows; ++I)
+            for (int V = 1; V <= H.N; ++V) P *= static_cast<uint32_t>(V);
+        C.Op = 'x';
+        C.Target = static_cast<int32_t>(P);
+    }
+    for (auto _ : State) F.BuildCandidates(C);
+    State.SetLabel(H.Name);
+    State.counters["candidates"] = F.CandidateLimitHit ? -1 : static_cast<double>(C.Cells[0].Candidates.size());
+    State.counters["nodes"] = static_cast<double>(LastCandidateWork());
+}
+BENCHMARK(CandidateLimit)->DenseRange(0, 8)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // ---- the trace into the memo: public9x9-5 traces 105,200 steps, over a million lines
 

@@ -1,12 +1,15 @@
 #include "FuzzSupport.h"
 
+#include <sanitizer/allocator_interface.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 
 #include "model/CellText.h"
+#include "model/TextRules.h"
 #include "reliability/SessionDriver.h"
 #include "ui/U_Zelkan2.h"
 
@@ -29,6 +32,47 @@ const std::string& TFuzzCaseFile::Write(const uint8_t* Data, size_t Size) {
         Done += static_cast<size_t>(N);
     }
     return FPath;
+}
+
+namespace {
+
+std::atomic<int64_t> LiveBytes{0};
+std::atomic<int64_t> PeakBytes{0};
+
+void OnMalloc(const volatile void*, size_t Size) {
+    const int64_t Now = LiveBytes.fetch_add(static_cast<int64_t>(Size), std::memory_order_relaxed) +
+                        static_cast<int64_t>(Size);
+    int64_t Peak = PeakBytes.load(std::memory_order_relaxed);
+    while (Now > Peak && !PeakBytes.compare_exchange_weak(Peak, Now, std::memory_order_relaxed)) {
+    }
+}
+
+void OnFree(const volatile void* Ptr) {
+    const auto Size = static_cast<int64_t>(__sanitizer_get_allocated_size(const_cast<const void*>(Ptr)));
+    LiveBytes.fetch_sub(Size, std::memory_order_relaxed);
+}
+
+const bool HooksInstalled = __sanitizer_install_malloc_and_free_hooks(OnMalloc, OnFree) != 0;
+
+}  // namespace
+
+void ResetHeapWatch() {
+    if (!HooksInstalled) FuzzFail("the sanitizer's allocation hooks are not installed");
+    LiveBytes.store(0, std::memory_order_relaxed);
+    PeakBytes.store(0, std::memory_order_relaxed);
+}
+
+size_t HeapPeakSinceReset() { return static_cast<size_t>(PeakBytes.load(std::memory_order_relaxed)); }
+
+bool IsPrintableOutput(const std::string& T) {
+    size_t Start = 0;
+    for (;;) {
+        const size_t End = T.find('\n', Start);
+        const std::string Line = T.substr(Start, End == std::string::npos ? std::string::npos : End - Start);
+        if (EscapeControls(Line) != Line) return false;
+        if (End == std::string::npos) return true;
+        Start = End + 1;
+    }
 }
 
 void ApplyFuzzLimits(TSolveLimits& Limits) {
@@ -76,6 +120,15 @@ bool IsKnownMessage(const std::string& T) {
 void CheckModel(const TForm1& F) {
     if (F.CageCount < 0 || F.Cages.size() != static_cast<size_t>(F.CageCount))
         FuzzFail("Cages.size() " + std::to_string(F.Cages.size()) + " != CageCount " + std::to_string(F.CageCount));
+    // The reader cuts its lists to their exact length: room kept for cells that never came
+    // would make a file of empty cages cost a hundred times its size.
+    if (F.Cages.capacity() != F.Cages.size())
+        FuzzFail("Cages holds room for " + std::to_string(F.Cages.capacity()) + " cages, uses " +
+                 std::to_string(F.Cages.size()));
+    for (const TCagerec& Cage : F.Cages)
+        if (Cage.Cells.capacity() != Cage.Cells.size())
+            FuzzFail("a cage holds room for " + std::to_string(Cage.Cells.capacity()) + " cells, uses " +
+                     std::to_string(Cage.Cells.size()));
     const int N = F.BoardSize;
     if (N != 0 && (N < 4 || N > 9)) FuzzFail("BoardSize " + std::to_string(N));
     if (N == 0) return;

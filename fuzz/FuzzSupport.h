@@ -41,3 +41,13 @@ struct TSolveLimits;
 // the bound on the candidates (the short run in CI keeps to small boards with it, since
 // some spoilt 9 x 9 cases search for many seconds before they fail).
 void ApplyFuzzLimits(TSolveLimits& Limits);
+
+// The heap that one input takes: live bytes counted by the sanitizer's allocation hooks
+// from the last reset on, and their peak. Memory freed that was taken before the reset
+// lowers the count, so the peak is never overstated.
+void ResetHeapWatch();
+size_t HeapPeakSinceReset();
+
+// The text as zelkan-cli's human-readable output must show it: no control byte (below
+// 0x20 but LF, 0x7f, C1 as a byte or as UTF-8) left raw. True when nothing needs escaping.
+bool IsPrintableOutput(const std::string& Text);

@@ -1,5 +1,7 @@
 #include "book/Book.h"
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QFont>
 #include <QPageLayout>
 #include <QPageSize>
@@ -7,6 +9,7 @@
 #include <QPdfWriter>
 #include <algorithm>
 
+#include "platform/Services.h"
 #include "platform/qt/GridPainting.h"
 
 namespace {
@@ -88,7 +91,12 @@ bool WriteBook(const std::vector<TBookPuzzle>& Puzzles, const std::string& Title
     const int PuzzlePages = (Count + PerPage - 1) / PerPage;
     const int Pages = PuzzlePages + (Count + PerSolutionPage - 1) / PerSolutionPage;
 
-    QPdfWriter Writer(QtText(Path));
+    // Drawn in memory and written in one checked step: the PDF writer does not report a
+    // disk that fills up under it, and a partial book must not be left behind.
+    QByteArray Pdf;
+    QBuffer Buffer(&Pdf);
+    Buffer.open(QIODevice::WriteOnly);
+    QPdfWriter Writer(&Buffer);
     Writer.setTitle(QtText(Title));
     Writer.setCreator(QStringLiteral("Zelkan"));
     Writer.setResolution(Resolution);
@@ -122,6 +130,11 @@ bool WriteBook(const std::vector<TBookPuzzle>& Puzzles, const std::string& Title
     PaintPages(Layout.SolutionColumns, Layout.SolutionRows, true);
     if (!Painter.end()) {
         Error = "cannot write " + Path;
+        return false;
+    }
+    std::string Reason;
+    if (!WriteWholeFile(Path, std::string(Pdf.constData(), static_cast<size_t>(Pdf.size())), Reason)) {
+        Error = "cannot write " + Path + ": " + Reason + ", nothing kept";
         return false;
     }
     return true;

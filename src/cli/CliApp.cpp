@@ -5,11 +5,14 @@
 #include <istream>
 #include <limits>
 #include <ostream>
+#include <sstream>
 
 #include "Commands.h"
+#include "CliWindow.h"
 #include "DrawingCommands.h"
 #include "GeneratorCommands.h"
-#include "JobsOption.h"
+#include "Jobs.h"
+#include "NumberOptions.h"
 #include "ScriptRunner.h"
 
 #ifndef ZELKAN_VERSION
@@ -25,9 +28,17 @@ const char* const ExitStatusText =
     "exactly one solution); 2 bad input (a case that does not read cleanly, a file that\n"
     "cannot be read, a bad script line, a bad command line).";
 
+int RunCommandLine(const std::vector<std::string>& Args, std::istream& In, std::ostream& Out, std::ostream& Err);
+
 }  // namespace
 
 int RunCli(const std::vector<std::string>& Args, std::istream& In, std::ostream& Out, std::ostream& Err) {
+    return FinishOutput(RunCommandLine(Args, In, Out, Err), Out, Err);
+}
+
+namespace {
+
+int RunCommandLine(const std::vector<std::string>& Args, std::istream& In, std::ostream& Out, std::ostream& Err) {
     CLI::App App("zelkan-cli: the headless companion of Zelkan, for puzzle authors and scripts.", "zelkan-cli");
     // Set first: every command takes the footer it finds when it is added.
     App.footer(ExitStatusText);
@@ -47,7 +58,7 @@ int RunCli(const std::vector<std::string>& Args, std::istream& In, std::ostream&
     CLI::App* SolveCmd = App.add_subcommand(
         "solve", "Load each case as the window does, solve it as \"Solve it\" does, print the board.");
     SolveCmd->add_option("FILE", Solve.Files, "Case files")->required();
-    SolveCmd->add_option("--jobs", Solve.Jobs, JobsHelp)->check(JobsValidator());
+    SolveCmd->add_option("--jobs", Solve.Jobs, JobsHelp)->check(WholeNumber(1, INT32_MAX));
     SolveCmd->add_flag("--trace", Solve.Trace, "Print the candidate listing and the search trace first");
     SolveCmd->add_option("--trace-limit", Solve.TraceLimit,
                          "The most lines of listing and trace, then the search goes on untraced (0: no bound)")
@@ -59,10 +70,10 @@ int RunCli(const std::vector<std::string>& Args, std::istream& In, std::ostream&
     CLI::App* VerifyCmd =
         App.add_subcommand("verify", "Report how each case reads, its cages and whether its solution is unique.");
     VerifyCmd->add_option("FILE", Verify.Files, "Case files")->required();
-    VerifyCmd->add_option("--jobs", Verify.Jobs, JobsHelp)->check(JobsValidator());
+    VerifyCmd->add_option("--jobs", Verify.Jobs, JobsHelp)->check(WholeNumber(1, INT32_MAX));
     VerifyCmd->add_option("--limit", Verify.Limit, "Count solutions up to N (at least 2)")
         ->capture_default_str()
-        ->check(CLI::Range(int64_t{2}, INT64_MAX));
+        ->check(WholeNumber(2, INT64_MAX));
 
     TRenderOptions Render;
     CLI::App* RenderCmd = App.add_subcommand("render", "Draw the board as the window draws it into a PNG file.");
@@ -76,10 +87,24 @@ int RunCli(const std::vector<std::string>& Args, std::istream& In, std::ostream&
     Argv.insert(Argv.end(), Args.begin(), Args.end());
     std::vector<const char*> Pointers;
     for (const auto& A : Argv) Pointers.push_back(A.c_str());
+    // A word that names no command would otherwise be reported as a missing command.
+    if (!Args.empty() && !Args[0].empty() && Args[0][0] != '-') {
+        bool Known = false;
+        for (const CLI::App* Command : App.get_subcommands([](CLI::App*) { return true; }))
+            Known |= Command->get_name() == Args[0];
+        if (!Known) {
+            Err << "zelkan-cli: unknown command " << EscapeControls(Args[0]) << "\nRun with --help for more information.\n";
+            return exBadInput;
+        }
+    }
     try {
         App.parse(static_cast<int>(Pointers.size()), Pointers.data());
     } catch (const CLI::ParseError& E) {
-        const int Code = App.exit(E, Out, Err);
+        // The messages quote the arguments, which may hold anything.
+        std::ostringstream Help, Said;
+        const int Code = App.exit(E, Help, Said);
+        Out << EscapeLines(Help.str());
+        Err << EscapeLines(Said.str());
         return Code == 0 ? exOk : exBadInput;
     }
 
@@ -89,5 +114,7 @@ int RunCli(const std::vector<std::string>& Args, std::istream& In, std::ostream&
     if (RenderCmd->parsed()) return RunDrawingCommand({Args, &Render, nullptr}, Out, Err);
     return Generators.Run(Args, Out, Err);
 }
+
+}  // namespace
 
 }  // namespace zkcli

@@ -22,9 +22,9 @@ TCliWindow::~TCliWindow() {
 void TCliWindow::ReportTo(std::ostream& Err, std::string Prefix) {
     Face.OnEvent = [&Err, Prefix = std::move(Prefix)](const THeadlessEvent& E) {
         if (E.Kind == THeadlessEvent::Message)
-            Err << Prefix << E.Text << '\n';
+            Err << Prefix << EscapeControls(E.Text) << '\n';
         else if (E.Kind == THeadlessEvent::Error)
-            Err << Prefix << "error: " << E.Text << '\n';
+            Err << Prefix << "error: " << EscapeControls(E.Text) << '\n';
     };
 }
 
@@ -59,15 +59,23 @@ int ForEachCase(const std::vector<std::string>& Files, int Jobs, std::ostream& O
                 const std::function<int(const std::string& File, std::ostream& Out, std::ostream& Err)>& Report) {
     auto OneCase = [&](size_t I, std::ostream& CaseOut, std::ostream& CaseErr) {
         const std::string& File = Files[I];
-        if (Files.size() > 1) CaseOut << (I ? "\n" : "") << File << ":\n";
-        if (FileExists(File)) return Report(File, CaseOut, CaseErr);
-        CaseErr << "zelkan-cli: " << File << ": no such case file\n";
-        return static_cast<int>(exBadInput);
+        if (Files.size() > 1) CaseOut << (I ? "\n" : "") << EscapeControls(File) << ":\n";
+        if (const std::string Reason = NoCaseFileReason(File); !Reason.empty()) {
+            CaseErr << "zelkan-cli: " << EscapeControls(File) << ": " << Reason << '\n';
+            return static_cast<int>(exBadInput);
+        }
+        return Report(File, CaseOut, CaseErr);
     };
     int Status = exOk;
+    // Bad input is the worst; a count left unknown (verify) ranks between it and a
+    // negative verdict.
+    auto Fold = [&Status](int CaseStatus) {
+        auto Rank = [](int S) { return S == exUnknown ? 2 : S == exBadInput ? 3 : S; };
+        if (Rank(CaseStatus) > Rank(Status)) Status = CaseStatus;
+    };
     if (Jobs <= 1 || Files.size() <= 1) {
         // One case after the other, straight into the streams.
-        for (size_t I = 0; I < Files.size(); ++I) Status = std::max(Status, OneCase(I, Out, Err));
+        for (size_t I = 0; I < Files.size(); ++I) Fold(OneCase(I, Out, Err));
         return Status;
     }
     struct TCase {
@@ -83,10 +91,40 @@ int ForEachCase(const std::vector<std::string>& Files, int Jobs, std::ostream& O
         },
         [&](size_t, TCase& Case) {
             Case.Output->WriteTo(Out, Err);
-            Status = std::max(Status, Case.Status);
+            Fold(Case.Status);
             return true;
         });
     return Status;
+}
+
+std::string NoCaseFileReason(const std::string& File) {
+    const std::string Why = WhyNoFile(File);
+    if (Why.empty()) return Why;
+    return Why == "no such file" ? "no such case file" : Why + ", not a case file";
+}
+
+std::string EscapeLines(const std::string& Text) {
+    std::string Out;
+    size_t Start = 0;
+    while (Start < Text.size()) {
+        const size_t End = Text.find('\n', Start);
+        if (End == std::string::npos) {
+            Out += EscapeControls(Text.substr(Start));
+            break;
+        }
+        Out += EscapeControls(Text.substr(Start, End - Start)) + '\n';
+        Start = End + 1;
+    }
+    return Out;
+}
+
+int FinishOutput(int Status, std::ostream& Out, std::ostream& Err) {
+    // The stream keeps no reason: the write that failed may lie far back, and errno has
+    // changed many times since.
+    Out.flush();
+    if (Out) return Status;
+    Err << "zelkan-cli: cannot write the standard output\n";
+    return exBadInput;
 }
 
 std::vector<std::string> MemoLines(const TMemo& Memo) { return SplitLines(Memo.Text()); }

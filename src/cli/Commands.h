@@ -15,7 +15,8 @@ class TForm1;
 
 namespace zkcli {
 
-enum TExitStatus : int { exOk = 0, exNegative = 1, exBadInput = 2 };
+// exUnknown: verify ran out of its work budget before the count was known.
+enum TExitStatus : int { exOk = 0, exNegative = 1, exBadInput = 2, exUnknown = 3 };
 
 struct TSolveOptions {
     std::vector<std::string> Files;
@@ -25,6 +26,11 @@ struct TSolveOptions {
     int Jobs = 0;  // --jobs N: cases solved side by side; 0, not given: every core
 };
 int RunSolve(const TSolveOptions& Options, std::ostream& Out, std::ostream& Err);
+
+// The most work verify gives one case's count, and again its rating: steps of the search
+// and of the walks over cage fillings (docs/zelkan-cli.md). The cases of bench/cases take
+// at most 260,000; 20 million are about a fifth of a second.
+inline constexpr int64_t VerifyWorkBudget = 20'000'000;
 
 struct TVerifyOptions {
     std::vector<std::string> Files;

@@ -6,6 +6,7 @@
 #include "Jobs.h"
 #include "generator/Generator.h"
 #include "generator/Grader.h"
+#include "platform/Services.h"
 
 namespace zkcli {
 
@@ -64,11 +65,11 @@ int RunGenerate(const TGenerateOptions& Options, std::ostream& Out, std::ostream
                 return false;
             }
             const std::filesystem::path File = std::filesystem::path(Options.Output) / CaseFileName(M.Puzzle);
-            std::ofstream Stream(File, std::ios::binary);
-            Stream << CaseFileText(M.Puzzle);
-            Stream.close();
-            if (!Stream) {
-                Err << "generate: cannot write " << File.string() << "\n";
+            // Written in one checked step, its close included: a full disk may show only
+            // there, and a partial case file must not be left behind.
+            std::string Reason;
+            if (!WriteWholeFile(File.string(), CaseFileText(M.Puzzle), Reason)) {
+                Err << "generate: cannot write " << File.string() << ": " << Reason << ", nothing kept\n";
                 Answer = 1;
                 return false;
             }

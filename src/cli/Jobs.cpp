@@ -3,7 +3,6 @@
 #include <sched.h>
 
 #include <algorithm>
-#include <charconv>
 #include <ostream>
 
 namespace zkcli {
@@ -23,14 +22,6 @@ int CoreCount() {
 
 int JobsToUse(int Asked) { return Asked < 1 ? CoreCount() : std::min(Asked, CoreCount()); }
 
-std::string CheckJobs(const std::string& Text) {
-    int Value = 0;
-    const char* End = Text.data() + Text.size();
-    const auto [Stop, Failed] = std::from_chars(Text.data(), End, Value);
-    if (Text.empty() || Failed != std::errc() || Stop != End || Value < 1)
-        return "must be a whole number of jobs, at least 1 (without --jobs every core works)";
-    return "";
-}
 
 TCapturedOutput::TCapturedOutput()
     : OutBuffer(*this, 0), ErrBuffer(*this, 1), OutStream(&OutBuffer), ErrStream(&ErrBuffer) {}

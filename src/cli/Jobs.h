@@ -27,12 +27,9 @@ int CoreCount();
 // was given (Asked below 1).
 int JobsToUse(int Asked);
 
-// Checks the text given to --jobs: empty when it is a whole number of at least 1, else
-// the complaint. 0 and negative numbers are usage errors rather than "every core", so
-// that a script's mistake does not pass unnoticed.
-std::string CheckJobs(const std::string& Text);
-
-// The help line of --jobs.
+// The help line of --jobs. The option takes a whole number of at least 1: 0 and negative
+// numbers are usage errors rather than "every core", so that a script's mistake does not
+// pass unnoticed.
 inline constexpr const char* JobsHelp = "Work on N items at once (at least 1; by default, and at most, every core)";
 
 // What one item writes to standard output and standard error, kept in the order it was

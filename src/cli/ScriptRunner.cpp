@@ -1,5 +1,10 @@
 #include "ScriptRunner.h"
 
+#include <ext/stdio_filebuf.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -185,6 +190,23 @@ private:
     TCliWindow W;
 };
 
+enum class TLineRead { Line, End, TooLong };
+
+// One line without its LF, read byte by byte so that a line without end (a device, a
+// stream of NULs on standard input) stops at the limit instead of filling memory.
+TLineRead ReadScriptLine(std::istream& In, std::string& L) {
+    L.clear();
+    bool Any = false;
+    for (;;) {
+        const int C = In.get();
+        if (C == std::char_traits<char>::eof()) return Any ? TLineRead::Line : TLineRead::End;
+        Any = true;
+        if (C == '\n') return TLineRead::Line;
+        if (L.size() == MaxScriptLine) return TLineRead::TooLong;
+        L.push_back(static_cast<char>(C));
+    }
+}
+
 int ScriptError(std::ostream& Out, const std::string& Text) {
     Out << TextLine("scriptError", Text) << '\n';
     Out.flush();
@@ -197,8 +219,13 @@ int RunScript(std::istream& Script, const std::string& BaseDir, std::ostream& Ou
     TScriptSession Session(BaseDir, Out);
     std::string L;
     long LineNo = 0;
-    while (std::getline(Script, L)) {
+    for (;;) {
+        const TLineRead Read = ReadScriptLine(Script, L);
+        if (Read == TLineRead::End) break;
         ++LineNo;
+        if (Read == TLineRead::TooLong)
+            return ScriptError(Out, "line " + std::to_string(LineNo) + ": longer than " +
+                                        std::to_string(MaxScriptLine) + " bytes");
         if (!L.empty() && L.back() == '\r') L.pop_back();
         if (IsBlankScriptLine(L) || L[0] == '#') continue;
         if (!Session.Run(L)) return ScriptError(Out, "line " + std::to_string(LineNo) + ": " + L);
@@ -209,12 +236,27 @@ int RunScript(std::istream& Script, const std::string& BaseDir, std::ostream& Ou
 
 int RunScriptFile(const std::string& Path, std::istream& In, std::ostream& Out) {
     if (Path == "-") return RunScript(In, std::string(), Out);
-    // Opening a folder succeeds and only its reading fails, so it is refused first.
-    std::error_code Ignored;
-    if (std::filesystem::is_directory(Path, Ignored))
-        return ScriptError(Out, "cannot read " + Path + ": " + std::strerror(EISDIR));
-    std::ifstream File(Path, std::ios::binary);
-    if (!File) return ScriptError(Out, "cannot read " + Path + ": " + std::strerror(errno));
+    // Only a regular file is read, as for case files: a device never ends and a pipe
+    // without a writer never opens. The open does not wait, and what it opened is
+    // tested, so the path cannot change in between.
+    const int Fd = ::open(Path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (Fd < 0) return ScriptError(Out, "cannot read " + Path + ": " + std::strerror(errno));
+    struct stat St {};
+    if (::fstat(Fd, &St) != 0) {
+        const int Err = errno;
+        ::close(Fd);
+        return ScriptError(Out, "cannot read " + Path + ": " + std::strerror(Err));
+    }
+    if (!S_ISREG(St.st_mode)) {
+        ::close(Fd);
+        // A folder keeps the system's own words, as before.
+        const std::string Why = S_ISDIR(St.st_mode) ? std::strerror(EISDIR) : KindOfNonFile(St.st_mode) + ", not a regular file";
+        return ScriptError(Out, "cannot read " + Path + ": " + Why);
+    }
+    const int Flags = ::fcntl(Fd, F_GETFL);
+    if (Flags >= 0) ::fcntl(Fd, F_SETFL, Flags & ~O_NONBLOCK);
+    __gnu_cxx::stdio_filebuf<char> Buffer(Fd, std::ios::in | std::ios::binary);
+    std::istream File(&Buffer);
     return RunScript(File, ExtractFilePath(Path), Out);
 }
 

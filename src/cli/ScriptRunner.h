@@ -3,10 +3,14 @@
 // docs/zelkan-cli.md.
 #pragma once
 
+#include <cstddef>
 #include <iosfwd>
 #include <string>
 
 namespace zkcli {
+
+// The longest script line, in bytes before its LF; a longer line is a script error.
+constexpr size_t MaxScriptLine = 65536;
 
 // Runs the script read from Script. A relative path in it is taken relative to BaseDir
 // (empty: the current folder; otherwise ending in '/'). Writes the JSON lines to Out and

@@ -25,9 +25,9 @@ int RunSolve(const TSolveOptions& Options, std::ostream& ToOut, std::ostream& To
     return ForEachCase(Options.Files, Jobs, ToOut, ToErr,
                        [&](const std::string& File, std::ostream& Out, std::ostream& Err) -> int {
         TCliWindow W;
-        W.ReportTo(Err, Several ? File + ": " : std::string());
+        W.ReportTo(Err, Several ? EscapeControls(File) + ": " : std::string());
         if (!W.LoadLikeTheWindow(File)) {
-            Err << "zelkan-cli: " << File << ": the case did not read cleanly, not solved\n";
+            Err << "zelkan-cli: " << EscapeControls(File) << ": the case did not read cleanly, not solved\n";
             return exBadInput;
         }
         TForm1& F = *W.Form;
@@ -53,12 +53,12 @@ int RunSolve(const TSolveOptions& Options, std::ostream& ToOut, std::ostream& To
             const bool Reported = !Memo.empty() && Memo.back() == NotSolvedLine;
             if (Reported && !Options.Trace) Out << NotSolvedLine << '\n';
             // An error that ended the solve is on standard error already.
-            if (!Reported) Err << "zelkan-cli: " << File << ": the solve ended without a result\n";
+            if (!Reported) Err << "zelkan-cli: " << EscapeControls(File) << ": the solve ended without a result\n";
         }
         if (Options.Stats) {
             char Ms[32];
             std::snprintf(Ms, sizeof Ms, "%.3f", Took.count());
-            Err << File << ": candidates " << F.LastCandidateCount << ", search steps " << F.LastSearchSteps
+            Err << EscapeControls(File) << ": candidates " << F.LastCandidateCount << ", search steps " << F.LastSearchSteps
                 << ", time " << Ms << " ms\n";
         }
         return Status;

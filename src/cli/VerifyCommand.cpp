@@ -3,9 +3,12 @@
 #include "CliWindow.h"
 #include "Commands.h"
 #include "Jobs.h"
+#include "generator/CageFillings.h"
 #include "generator/Grader.h"
 #include "generator/SolutionCounter.h"
 #include "platform/Services.h"
+#include "solver/CandidateCount.h"
+#include "solver/SolverLimits.h"
 
 namespace zkcli {
 
@@ -16,8 +19,8 @@ int RunVerify(const TVerifyOptions& Options, std::ostream& ToOut, std::ostream& 
         // The reader's and the candidate builder's messages are what an author looks for,
         // so they belong to the report.
         W.Face.OnEvent = [&Out](const THeadlessEvent& E) {
-            if (E.Kind == THeadlessEvent::Message) Out << "message: " << E.Text << '\n';
-            if (E.Kind == THeadlessEvent::Error) Out << "error: " << E.Text << '\n';
+            if (E.Kind == THeadlessEvent::Message) Out << "message: " << EscapeControls(E.Text) << '\n';
+            if (E.Kind == THeadlessEvent::Error) Out << "error: " << EscapeControls(E.Text) << '\n';
         };
         const bool Clean = W.LoadLikeTheWindow(File);
         TForm1& F = *W.Form;
@@ -26,27 +29,48 @@ int RunVerify(const TVerifyOptions& Options, std::ostream& ToOut, std::ostream& 
         if (F.BoardSize >= 4) {
             for (size_t K = 0; K < F.Cages.size(); ++K) {
                 TCagerec& Cage = F.Cages[K];
-                RunGuarded([&] { F.BuildCandidates(Cage); });
+                // Counted, not listed: the report needs only how many, and a count takes
+                // a fraction of the time and none of the memory of the lists.
+                int64_t Counted = 0;
+                RunGuarded([&] { Counted = CountCageCandidates(Cage, F.BoardSize); });
                 Out << "cage " << K + 1 << " at ";
                 if (Cage.Cells.empty())
                     Out << "no cell";
                 else
                     Out << '(' << Cage.Cells[0].Col + 1 << ',' << Cage.Cells[0].Row + 1 << ')';
-                const size_t Candidates = Cage.Cells.empty() ? 0 : Cage.Cells[0].Candidates.size();
+                const int64_t Candidates = Counted > MaxCageCandidates ? 0 : Counted;
                 Out << ": " << (Cage.Op == ' ' ? '?' : Cage.Op) << ' ' << Cage.Target << ", " << Candidates
                     << (Candidates == 1 ? " candidate\n" : " candidates\n");
             }
-            RunGuarded([&] { Count = CountSolutions(F.BoardSize, F.Cages, Options.Limit); });
+            RunGuarded([&] { Count = CountSolutions(F.BoardSize, F.Cages, Options.Limit, VerifyWorkBudget); });
         }
-        Out << "solutions: " << Count.Solutions << (Count.Complete ? "" : " or more") << '\n';
-        const auto Rating = Count.Solutions == 1 ? DifficultyRating(F) : std::nullopt;
-        if (Rating) Out << "rating: " << *Rating << '\n';
-        const char* Verdict = Count.Solutions == 0 ? "none" : Count.Solutions == 1 ? "unique" : "several";
-        Out << "verdict: " << Verdict << '\n';
+        if (Count.Unknown) {
+            Out << "solutions: unknown, work budget of " << VerifyWorkBudget << " steps spent\n";
+            Out << "verdict: unknown\n";
+        } else {
+            Out << "solutions: " << Count.Solutions << (Count.Complete ? "" : " or more") << '\n';
+            // The grader counts again and reasons as a person would; it gets the same budget.
+            std::optional<std::string> Rating;
+            bool RatingOver = false;
+            if (Count.Solutions == 1) {
+                zkgen::TWorkMeter& Meter = zkgen::WorkMeter();
+                Meter = {0, VerifyWorkBudget};
+                Rating = DifficultyRating(F);
+                RatingOver = Meter.Over();
+                Meter = {};
+            }
+            if (RatingOver)
+                Out << "rating: unknown, work budget of " << VerifyWorkBudget << " steps spent\n";
+            else if (Rating)
+                Out << "rating: " << *Rating << '\n';
+            const char* Verdict = Count.Solutions == 0 ? "none" : Count.Solutions == 1 ? "unique" : "several";
+            Out << "verdict: " << Verdict << '\n';
+        }
         if (!Clean) {
-            Err << "zelkan-cli: " << File << ": the case did not read cleanly\n";
+            Err << "zelkan-cli: " << EscapeControls(File) << ": the case did not read cleanly\n";
             return exBadInput;
         }
+        if (Count.Unknown) return exUnknown;
         return Count.Solutions == 1 ? exOk : exNegative;
     });
 }

@@ -11,21 +11,6 @@ constinit thread_local TComboSet SharedComboSet;
 
 namespace {
 
-// Kinds that keep an N above MaxN (step 1 of Prepare).
-constexpr bool KeepsLargeN(TSelectionKind K) {
-    return K == skUnorderedDistinct || K == skUnorderedDistinctDown || K == skUnorderedDistinctColex ||
-           K == skUnorderedDistinctColexDown;
-}
-
-// The repetition kinds 6..11, which keep an R above N (step 2 of Prepare).
-constexpr bool KeepsLargeR(TSelectionKind K) { return K >= skOrderedRepeatAlias && K <= skUnorderedRepeatDown; }
-
-// Kinds whose SelectionRank counts down from count + 1 (step 7 of Prepare).
-constexpr bool IsDescending(TSelectionKind K) {
-    return K == skUnorderedDistinctDown || K == skOrderedDistinctDown || K == skUnorderedDistinctColexDown ||
-           K == skOrderedRepeatDown || K == skUnorderedRepeatDown;
-}
-
 constexpr long double Two63 = 9223372036854775808.0L;  // 2^63, exact in long double
 
 // "x truncated to a signed 64-bit integer", failing with the overflow error where the
@@ -76,129 +61,117 @@ void TComboSet::ReportOverflow() {
     R = 0;
 }
 
+void TComboSet::WriteStart(TStart Start) {
+    const int64_t n = N, r = R;
+    int64_t* S = Selected;
+    switch (Start) {
+    case TStart::BelowFirstArrangement:  // 0, N, N-1, ..., N-R+2; every held value marked
+        Used[0] = 1;
+        for (int64_t i = 2; i <= r; ++i) {
+            S[i] = n - i + 2;
+            Used[S[i]] = 1;
+        }
+        break;
+    case TStart::AboveLastSubset:  // N-R+1, ..., N, then position R raised by 1
+        for (int64_t i = 1; i <= r; ++i) S[i] = n - r + i;
+        ++S[r];
+        break;
+    case TStart::AboveLastArrangement:  // N, N-1, ..., N-R+2 (marked), then N+1
+        for (int64_t i = 1; i < r; ++i) {
+            S[i] = n - i + 1;
+            Used[S[i]] = 1;
+        }
+        S[r] = n + 1;
+        break;
+    case TStart::BelowFirstSubsetColex:  // 0, 1, ..., R-1
+        for (int64_t i = 1; i <= r; ++i) S[i] = i - 1;
+        break;
+    case TStart::AboveLastSubsetColex:  // 1, 2, ..., R-1, then N+1
+        for (int64_t i = 1; i < r; ++i) S[i] = i;
+        S[r] = n + 1;
+        break;
+    case TStart::BelowAllOnes:  // 1, ..., 1, then 0
+        for (int64_t i = 1; i < r; ++i) S[i] = 1;
+        break;
+    case TStart::AboveAllNs:  // N, ..., N, then N+1
+        for (int64_t i = 1; i < r; ++i) S[i] = n;
+        S[r] = n + 1;
+        break;
+    case TStart::BelowFirstSubset:  // 1, 2, ..., R-1, then R-1
+        for (int64_t i = 1; i < r; ++i) S[i] = i;
+        S[r] = r - 1;
+        break;
+    }
+}
+
+int64_t TComboSet::CountOf(TCountRule Rule) const {
+    switch (Rule) {
+    case TCountRule::Subsets:
+        return Binomial(N, R);
+    case TCountRule::Arrangements:
+        // Wraps in 64 bits, no overflow test; the binomial's own overflow is the caller's.
+        return static_cast<int64_t>(static_cast<uint64_t>(Binomial(N, R)) * static_cast<uint64_t>(Factorial(R)));
+    case TCountRule::Tuples:
+        return PowerCount(N, R);
+    case TCountRule::Multisets:
+        return Binomial(static_cast<int64_t>(N) + R - 1, R);
+    case TCountRule::None:
+        break;
+    }
+    return 0;
+}
+
 void TComboSet::Prepare(uint16_t NewR, uint16_t NewN, TSelectionKind NewKind) {
-    // 1. N
+    const TKindRow& Row = KindRow(NewKind);
+    // N at least 1; only the unordered distinct kinds keep an N above MaxN.
     N = NewN;
     if (N == 0)
         N = 1;
-    else if (N > MaxN && !KeepsLargeN(NewKind))
+    else if (N > MaxN && (Row.Ordered || Row.Repeats))
         N = MaxN;
-    // 2. R
+    // R at least 1; only the repetition kinds keep an R above N.
     R = NewR;
     if (R == 0)
         R = 1;
-    else if (!KeepsLargeR(NewKind) && R > N)
+    else if (!Row.Repeats && R > N)
         R = N;
-    // 3. Kind
     Kind = NewKind;
-    // 4. Clear both arrays.
+    // Nothing of the previous set-up remains.
     std::memset(Used, 0, sizeof Used);
     std::memset(Selected, 0, sizeof Selected);
-    // 5. Refuse an R beyond capacity, or write the starting state (one step before the first
-    //    selection).
-    if (R > MaxN + 1) {
+    // An R beyond the arrays is refused, leaving them clear; otherwise the kind's starting
+    // state, one step before its first selection.
+    if (R > MaxN + 1)
         ReportOverflow();
-    } else {
-        const int64_t n = N, r = R;
-        int64_t* S = Selected;
-        switch (Kind) {
-        case skOrderedDistinct:  // 0, N, N-1, ..., N-R+2; every held value marked
-            Used[0] = 1;
-            for (int64_t i = 2; i <= r; ++i) {
-                S[i] = n - i + 2;
-                Used[S[i]] = 1;
-            }
-            break;
-        case skUnorderedDistinctDown:  // N-R+1, ..., N, then position R raised by 1
-            for (int64_t i = 1; i <= r; ++i) S[i] = n - r + i;
-            ++S[r];
-            break;
-        case skOrderedDistinctDown:  // N, N-1, ..., N-R+2 (marked), then N+1
-            for (int64_t i = 1; i < r; ++i) {
-                S[i] = n - i + 1;
-                Used[S[i]] = 1;
-            }
-            S[r] = n + 1;
-            break;
-        case skUnorderedDistinctColex:  // 0, 1, ..., R-1
-            for (int64_t i = 1; i <= r; ++i) S[i] = i - 1;
-            break;
-        case skUnorderedDistinctColexDown:  // 1, 2, ..., R-1, then N+1
-            for (int64_t i = 1; i < r; ++i) S[i] = i;
-            S[r] = n + 1;
-            break;
-        case skOrderedRepeatAlias:
-        case skOrderedRepeat:
-        case skUnorderedRepeat:
-        case skUnorderedRepeatAlias:  // 1, ..., 1, then 0
-            for (int64_t i = 1; i < r; ++i) S[i] = 1;
-            break;
-        case skOrderedRepeatDown:
-        case skUnorderedRepeatDown:  // N, ..., N, then N+1
-            for (int64_t i = 1; i < r; ++i) S[i] = n;
-            S[r] = n + 1;
-            break;
-        case skUnorderedDistinct:
-        default:  // 1, 2, ..., R-1, then R-1 (also for a kind outside 0..11)
-            for (int64_t i = 1; i < r; ++i) S[i] = i;
-            S[r] = r - 1;
-            break;
-        }
-    }
-    // 6. The count, from the current N and R. An overflow error leaves the count and
-    //    SelectionRank as they were.
+    else
+        WriteStart(Row.Start);
+    // The count, from N and R as they now are. For the arrangement count the binomial's
+    // overflow is reported here and the count is 0; for every other kind the overflow
+    // error leaves the count and SelectionRank as they were.
     int64_t NewCount = 0;
-    switch (Kind) {
-    case skUnorderedDistinct:
-    case skUnorderedDistinctDown:
-    case skUnorderedDistinctColex:
-    case skUnorderedDistinctColexDown:
-        NewCount = Binomial(N, R);
-        break;
-    case skOrderedDistinct:
-    case skOrderedDistinctDown: {
-        const int64_t f = Factorial(R);
-        int64_t c = 0;
-        bool Overflow = false;
+    if (Row.Count == TCountRule::Arrangements) {
         try {
-            c = Binomial(N, R);
+            NewCount = CountOf(Row.Count);
         } catch (const EComboOverflow&) {
-            Overflow = true;
-        }
-        if (Overflow) {
             ReportOverflow();
             NewCount = 0;
-        } else {
-            // Wraps in 64 bits, no overflow test.
-            NewCount = static_cast<int64_t>(static_cast<uint64_t>(c) * static_cast<uint64_t>(f));
         }
-        break;
-    }
-    case skOrderedRepeatAlias:
-    case skOrderedRepeat:
-    case skOrderedRepeatDown:
-        NewCount = PowerCount(N, R);
-        break;
-    case skUnorderedRepeat:
-    case skUnorderedRepeatAlias:
-    case skUnorderedRepeatDown:
-        NewCount = Binomial(static_cast<int64_t>(N) + R - 1, R);
-        break;
-    default:
-        NewCount = 0;
-        break;
+    } else {
+        NewCount = CountOf(Row.Count);
     }
     Count = NewCount;
-    // 7. SelectionRank (count + 1 wraps rather than overflowing).
-    SelectionRank = IsDescending(Kind) ? static_cast<int64_t>(static_cast<uint64_t>(Count) + 1) : 0;
+    // count + 1 wraps rather than overflowing.
+    SelectionRank = Row.Direction == TDirection::Descending ? static_cast<int64_t>(static_cast<uint64_t>(Count) + 1) : 0;
 }
 
-// ---- steps, beyond their cheap first case ----------------------------------------------
+// ---- steps, past their cheap case -------------------------------------------------------
 // A refused set-up (N = R = 0) is never to be stepped; the guards on R == 0 make such a
 // step return false instead of reading before the arrays.
 
-// A, steps 2 and 3.
-bool TComboSet::StepUnorderedDistinct() {
+// Past the last value at position R: the rightmost position that can still rise (one not
+// followed by a run of consecutive values) rises by 1, and the positions after it continue
+// from it in steps of 1.
+bool TComboSet::CarrySubset() {
     if (R == 0) return false;
     int64_t* S = Selected;
     const int64_t n = N, r = R;
@@ -211,8 +184,9 @@ bool TComboSet::StepUnorderedDistinct() {
     return true;
 }
 
-// B.
-bool TComboSet::StepUnorderedDistinctDown() {
+// The rightmost position more than 1 above its left neighbour (position 0 holding 0) falls
+// by 1; the positions after it take the largest values, N-R+j at position j.
+bool TComboSet::PreviousSubset() {
     int64_t* S = Selected;
     const int64_t n = N, r = R;
     int64_t c = r;
@@ -223,8 +197,9 @@ bool TComboSet::StepUnorderedDistinctDown() {
     return true;
 }
 
-// C.
-bool TComboSet::StepUnorderedDistinctColex() {
+// The leftmost position not followed by its value + 1 rises by 1; the positions before it
+// fall back to 1, 2, ...
+bool TComboSet::NextSubsetColex() {
     if (R == 0) return false;
     int64_t* S = Selected;
     const int64_t n = N, r = R;
@@ -238,8 +213,9 @@ bool TComboSet::StepUnorderedDistinctColex() {
     return true;
 }
 
-// D.
-bool TComboSet::StepUnorderedDistinctColexDown() {
+// The leftmost position above its own index falls by 1; the positions before it take the
+// values just below it.
+bool TComboSet::PreviousSubsetColex() {
     int64_t* S = Selected;
     const int64_t r = R;
     if (S[r] <= r) return false;  // 1, 2, ..., R
@@ -250,30 +226,32 @@ bool TComboSet::StepUnorderedDistinctColexDown() {
     return true;
 }
 
-// E, from step 4 at p = R (steps 1-3 at p = R are inline in NextOrderedDistinct, which
-// also guarantees N <= MaxN and R <= N).
-bool TComboSet::StepOrderedDistinctCarry() {
+// No free value lies above Selected[R] (the cheap case, inline in NextOrderedDistinct,
+// which also makes sure of N <= MaxN and R <= N): positions are released from the right
+// until one can take a larger free value; the positions after it are refilled with the
+// smallest free values, in increasing order.
+bool TComboSet::CarryArrangement() {
     int64_t* S = Selected;
     int64_t* U = Used;
     const int64_t n = N, r = R;
     int64_t p = r;
     for (;;) {
-        // 4. No free value above Selected[p].
+        // No free value above Selected[p]: release it and move left.
         if (p <= 1) return false;
         U[S[p]] = 0;
         --p;
-        // 2. The smallest free value above Selected[p].
+        // The smallest free value above Selected[p] takes its place.
         int64_t v = S[p] + 1;
         while (v <= n && U[v] != 0) ++v;
-        if (v <= n) {  // 3.
+        if (v <= n) {
             U[S[p]] = 0;
             U[v] = 1;
             S[p] = v;
             break;
         }
     }
-    // 5. Fill p+1..R with the smallest free values, increasing; the search for the next
-    //    one goes on above the last one placed.
+    // Fill p+1..R with the smallest free values, increasing; the search for the next one
+    // goes on above the last one placed.
     int64_t v = 1;
     for (int64_t j = p + 1; j <= r; ++j) {
         while (v <= n && U[v] != 0) ++v;
@@ -285,29 +263,31 @@ bool TComboSet::StepOrderedDistinctCarry() {
     return true;
 }
 
-// F.
-bool TComboSet::StepOrderedDistinctDown() {
+// The mirror of the ascending step: from the right, the first position that can take a
+// smaller free value does, and the positions after it are refilled with the largest free
+// values, in decreasing order.
+bool TComboSet::PreviousArrangement() {
     if (N > MaxN || R > N) return false;  // not an ordered-distinct state
     int64_t* S = Selected;
     int64_t* U = Used;
     const int64_t n = N, r = R;
     int64_t p = r;
     for (;;) {
-        // 2. The largest free value below Selected[p].
+        // The largest free value below Selected[p] takes its place.
         int64_t v = S[p] - 1;
         while (v >= 1 && U[v] != 0) --v;
-        if (v >= 1) {  // 3.
+        if (v >= 1) {
             U[S[p]] = 0;
             U[v] = 1;
             S[p] = v;
             break;
         }
-        // 4.
+        // None: release it and move left.
         if (p <= 1) return false;
         U[S[p]] = 0;
         --p;
     }
-    // 5. Fill p+1..R with the largest free values, decreasing.
+    // Fill p+1..R with the largest free values, decreasing.
     int64_t v = n;
     for (int64_t j = p + 1; j <= r; ++j) {
         while (v >= 1 && U[v] != 0) --v;
@@ -319,8 +299,9 @@ bool TComboSet::StepOrderedDistinctDown() {
     return true;
 }
 
-// G, steps 2 and 3.
-bool TComboSet::StepOrderedRepeat() {
+// Position R holds N: the trailing run of N gives way, the position before it rises by 1
+// and the run starts again at 1.
+bool TComboSet::CarryTuple() {
     if (R == 0) return false;
     int64_t* S = Selected;
     const int64_t r = R;
@@ -333,8 +314,9 @@ bool TComboSet::StepOrderedRepeat() {
     return true;
 }
 
-// H, steps 2 and 3.
-bool TComboSet::StepOrderedRepeatDown() {
+// Position R holds 1: the trailing run of 1 gives way, the position before it falls by 1
+// and the run starts again at N.
+bool TComboSet::BorrowTuple() {
     if (R == 0) return false;
     int64_t* S = Selected;
     const int64_t n = N, r = R;
@@ -347,8 +329,9 @@ bool TComboSet::StepOrderedRepeatDown() {
     return true;
 }
 
-// I, steps 2 and 3.
-bool TComboSet::StepUnorderedRepeat() {
+// Position R holds N: the position before the trailing run of N rises by 1, and the run
+// takes its new value, so the sequence stays non-decreasing.
+bool TComboSet::CarryMultiset() {
     if (R == 0) return false;
     int64_t* S = Selected;
     const int64_t n = N, r = R;
@@ -362,8 +345,8 @@ bool TComboSet::StepUnorderedRepeat() {
     return true;
 }
 
-// J.
-bool TComboSet::StepUnorderedRepeatDown() {
+// The trailing run's first position falls by 1 and the positions after it take N.
+bool TComboSet::PreviousMultiset() {
     if (R == 0) return false;
     int64_t* S = Selected;
     const int64_t n = N, r = R;

@@ -5,6 +5,11 @@
 
 namespace zkgen {
 
+TWorkMeter& WorkMeter() {
+    thread_local TWorkMeter Meter;
+    return Meter;
+}
+
 namespace {
 
 // Beyond this many fillings a cage is enumerated on demand instead of listed: on a 9 x 9
@@ -17,6 +22,7 @@ bool IsOperator(char Op) { return Op == '+' || Op == 'x' || Op == '-' || Op == '
 // call through std::function for each of them cost more than the walk itself.
 template <class TVisit>
 struct TFillingWalk {
+    TWorkMeter& Meter;
     const TCageShape& Cage;
     const TDomain* Domains;
     const TVisit& Visit;
@@ -26,6 +32,7 @@ struct TFillingWalk {
     std::vector<int64_t> MinRest, MaxRest;  // least and most the cells from i on add up to (most: multiply)
 
     bool Walk(int I, int64_t Acc) {
+        if (++Meter.Steps, Meter.Over()) return false;
         if (I == R) {
             if (!Complete(Acc)) return true;
             return Visit(Chosen.data());
@@ -39,6 +46,8 @@ struct TFillingWalk {
             const int64_t V = Cage.Op == '+' ? T - Acc : (Acc > 0 && T % Acc == 0 ? T / Acc : 0);
             if (V < 1 || V > 15 || !(Free & (1u << V))) return true;
             Chosen[static_cast<size_t>(I)] = static_cast<TDomain>(1u << V);
+            // The step of the filling itself, as the walk one level down counts it.
+            if (++Meter.Steps, Meter.Over()) return false;
             return Visit(Chosen.data());
         }
         while (Free) {
@@ -108,7 +117,8 @@ std::vector<std::vector<int>> LinePartners(const TCageShape& Cage, int N) {
 template <class TVisit>
 bool WalkFillings(const TCageShape& Cage, const TDomain* Domains, const TVisit& Visit) {
     const int R = static_cast<int>(Cage.Cells.size());
-    TFillingWalk<TVisit> W{Cage, Domains, Visit, Cage.LineMates, R, std::vector<TDomain>(static_cast<size_t>(R)),
+    TFillingWalk<TVisit> W{WorkMeter(), Cage, Domains, Visit, Cage.LineMates, R,
+                           std::vector<TDomain>(static_cast<size_t>(R)),
                            std::vector<int64_t>(static_cast<size_t>(R) + 1, 0),
                            std::vector<int64_t>(static_cast<size_t>(R) + 1, 0)};
     if (Cage.Op == 'x') W.MaxRest[static_cast<size_t>(R)] = 1;
@@ -148,17 +158,32 @@ bool ForEachFilling(const TCageShape& Cage, const TDomain* Domains,
 bool CageSupport(const TCageShape& Cage, const TDomain* Domains, TDomain* Support) {
     const size_t R = Cage.Cells.size();
     std::fill(Support, Support + R, TDomain{0});
-    bool Any = false;
-    ForEachFilling(Cage, Domains, [&](const TDomain* Filling) {
-        Any = true;
-        bool All = true;
-        for (size_t K = 0; K < R; ++K) {
-            Support[K] |= Filling[K];
-            All = All && Support[K] == Domains[Cage.Cells[K]];
+    // One filling, then for each value that no filling found so far gives its cell, a
+    // walk with the cell held to that value, ended by its first filling. Walking every
+    // filling until each value turns up can take the fillings of a large cage in their
+    // billions: a cell's last value comes only after all those of its first.
+    auto Gather = [&](const TDomain* Filling) {
+        for (size_t K = 0; K < R; ++K) Support[K] |= Filling[K];
+        return false;
+    };
+    ForEachFilling(Cage, Domains, Gather);
+    if (std::all_of(Support, Support + R, [](TDomain D) { return D == 0; })) return false;
+    int Last = 0;
+    for (int C : Cage.Cells) Last = std::max(Last, C);
+    std::vector<TDomain> Held(Domains, Domains + Last + 1);
+    for (size_t J = 0; J < R; ++J) {
+        const int Cell = Cage.Cells[J];
+        for (TDomain Open = static_cast<TDomain>(Domains[Cell] & ~Support[J]); Open;) {
+            const TDomain Bit = Open & static_cast<TDomain>(-Open);
+            Open &= static_cast<TDomain>(~Bit);
+            if (Support[J] & Bit) continue;  // a walk for another value found it meanwhile
+            Held[static_cast<size_t>(Cell)] = Bit;
+            ForEachFilling(Cage, Held.data(), Gather);
+            Held[static_cast<size_t>(Cell)] = Domains[Cell];
+            if (WorkMeter().Over()) return true;
         }
-        return !All;  // nothing more can be learnt once every possible value has a filling
-    });
-    return Any;
+    }
+    return true;
 }
 
 bool BuildCage(int32_t N, const TCagerec& In, TCageShape& Cage, const TCageShape* Like) {
@@ -169,9 +194,17 @@ bool BuildCage(int32_t N, const TCagerec& In, TCageShape& Cage, const TCageShape
     if (R == 0 || !IsOperator(Cage.Op)) return false;
     if ((Cage.Op == '-' || Cage.Op == '/') && R != 2) return false;
     if (Cage.Op == '=' && R != 1) return false;
+    // A cage cannot hold more cells than the board, nor one cell twice. Both are refused
+    // here, in one pass, because everything after this is quadratic in the cell count: a
+    // case line that repeats one cell 40,000 times would otherwise build gigabytes of
+    // line partners before the overlap is noticed.
+    if (R > static_cast<size_t>(MaxCells)) return false;
+    uint8_t Taken[MaxCells] = {};
     for (const TCellrec& Cell : In.Cells) {
         if (Cell.Col < 0 || Cell.Col >= N || Cell.Row < 0 || Cell.Row >= N) return false;
-        Cage.Cells.push_back(Cell.Row * N + Cell.Col);
+        const int Index = Cell.Row * N + Cell.Col;
+        if (Taken[Index]++) return false;
+        Cage.Cells.push_back(Index);
     }
     for (int C : Cage.Cells) {
         std::array<uint8_t, 2> Slot{};

@@ -67,9 +67,9 @@ struct TPuzzleShape {
 TPuzzleShape BuildShape(int32_t N, const std::vector<TCagerec>& Cages);
 
 // One cage of the shape, fillings listed when few enough. False when the cage is
-// malformed: no cells, a cell outside the board, an unknown operator, or a cell count
-// its operator cannot take. With Like, a built cage of the same operator and target
-// whose cells share rows and columns in the same pattern (the same LineMates), the
+// malformed: no cells, a cell outside the board or listed twice, an unknown operator, or a
+// cell count its operator cannot take. With Like, a built cage of the same operator and
+// target whose cells share rows and columns in the same pattern (the same LineMates), the
 // fillings are taken from it instead of being enumerated again: they are the same.
 bool BuildCage(int32_t N, const TCagerec& Cage, TCageShape& Out, const TCageShape* Like = nullptr);
 // Sets CellCage, Start and Valid from N and Cages; false when cells overlap or some cell
@@ -102,6 +102,17 @@ void LiveSupport(const TCageShape& Cage, const uint64_t* Live, TLiveRange Range,
 // each line asks only for the values still open there.
 void LiveMust(const TCageShape& Cage, const uint64_t* Live, TLiveRange Range, TDomain* Must,
               const TDomain* Wanted = nullptr);
+
+// The work of the filling walks and the counter's search on this thread, in steps (a
+// node of either), with the most allowed: 0 for no bound. Past the bound every walk ends
+// at once, and what it found is not to be trusted; the caller that set the bound asks
+// Over() and throws its answer away.
+struct TWorkMeter {
+    int64_t Steps = 0;
+    int64_t Budget = 0;
+    bool Over() const { return Budget > 0 && Steps > Budget; }
+};
+TWorkMeter& WorkMeter();
 
 // Calls Visit with one value bit per cage cell for every filling of the cage that fits
 // the domains; Visit answers false to stop. Answers false when stopped early.

@@ -88,9 +88,10 @@ public:
     // Solutions kept, values by cell index.
     std::vector<std::vector<int>> Kept;
     int64_t Nodes = 0;
-    bool OverBudget() const { return Budget > 0 && Nodes > Budget; }
+    bool OverBudget() const { return (Budget > 0 && Nodes > Budget) || Meter.Over(); }
 
 private:
+    TWorkMeter& Meter = WorkMeter();
     const TPuzzleShape& S;
     int N, Cells;
     int64_t Limit;
@@ -179,6 +180,8 @@ private:
         if (!Changed && !Force) return true;
         uint64_t* Live = &F.Live[Offset[static_cast<size_t>(K)]];
         TLiveRange& Range = F.Range[static_cast<size_t>(K)];
+        // Metered by what it scans: the live words of every cell that changed.
+        Meter.Steps += static_cast<int64_t>(R) * (1 + Range.Hi - Range.Lo);
         if (!FilterLive(Cage, Live, Range, Before, Now)) return false;
         LiveSupport(Cage, Live, Range, Now, Support, Residue[static_cast<size_t>(K)].data());
         for (size_t J = 0; J < R; ++J) {
@@ -211,6 +214,7 @@ private:
         while (LinesToScan) {
             const int Line = __builtin_ctz(LinesToScan);
             LinesToScan &= LinesToScan - 1;
+            Meter.Steps += N;  // metered by what it scans
             TDomain Once = 0, Twice = 0, Placed = 0;
             for (int K = 0; K < N; ++K) {
                 const TDomain X = D[LineCell(N, Line, K)];
@@ -273,7 +277,8 @@ private:
     }
 
     void Search(size_t Depth) {
-        if (++Nodes, OverBudget()) return;
+        // A node copies its frame and looks at every cell.
+        if (++Nodes, Meter.Steps += Cells + static_cast<int64_t>(TotalWords), OverBudget()) return;
         TFrame& F = Frame(Depth);
         int Best = -1, BestCount = 99;
         for (int C = 0; C < Cells; ++C) {
@@ -328,6 +333,23 @@ int64_t zkgen::CountShape(const TPuzzleShape& Shape, int64_t Limit, size_t Keep,
     if (Counter.OverBudget()) return -1;
     if (Kept) *Kept = std::move(Counter.Kept);
     return Found;
+}
+
+TCountResult CountSolutions(int32_t N, const std::vector<TCagerec>& Cages, int64_t Limit, int64_t WorkBudget) {
+    // The budget covers the listing of the cages' fillings as well as the search.
+    TWorkMeter& Meter = WorkMeter();
+    const TWorkMeter Outer = Meter;
+    Meter = {0, WorkBudget};
+    TCountResult Result = CountSolutions(N, Cages, Limit);
+    Result.Work = Meter.Steps;
+    if (Meter.Over()) {
+        Result = TCountResult();
+        Result.Unknown = true;
+        Result.Complete = false;
+        Result.Work = Meter.Steps;
+    }
+    Meter = Outer;
+    return Result;
 }
 
 TCountResult CountSolutions(int32_t N, const std::vector<TCagerec>& Cages, int64_t Limit) {

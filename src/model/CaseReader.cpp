@@ -90,7 +90,10 @@ void TForm1::LoadCaseFile(const std::string& Path) {
                 ++CellCount;
                 if (CellCount >= Cage.Cells.size()) Cage.Cells.resize(Cage.Cells.size() + 10);
             }
+            // Cut to the exact length, capacity too: a cage without cells would otherwise
+            // keep room for ten, and a file of such cages would cost a hundred times its size.
             Cage.Cells.resize(CellCount);
+            Cage.Cells.shrink_to_fit();
             // Wraps like the 32-bit count it is; a single line cannot come near that.
             CellsRead = static_cast<int32_t>(static_cast<uint32_t>(CellsRead) + static_cast<uint32_t>(CellCount));
             Cage.Op = ' ';
@@ -112,6 +115,7 @@ void TForm1::LoadCaseFile(const std::string& Path) {
         if (!LineError) LayoutCages();
     }
     Cages.resize(static_cast<size_t>(CageCount));
+    Cages.shrink_to_fit();
     File.Close();
     if (static_cast<int64_t>(BoardSize) * BoardSize != CellsRead) ShowMessage("Error, cages do not define all cells");
     if (!LineError) ErrLbl.SetVisible(false);

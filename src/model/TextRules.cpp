@@ -61,3 +61,36 @@ int DigitAt(const std::string& S, size_t Pos) {
     const char C = S[Pos];
     return (C >= '1' && C <= '9') ? C - '0' : 0;
 }
+
+std::string EscapeControls(const std::string& S) {
+    static const char Hex[] = "0123456789abcdef";
+    std::string Out;
+    Out.reserve(S.size());
+    const auto Escape = [&](unsigned char B) {
+        Out += "\\x";
+        Out += Hex[B >> 4];
+        Out += Hex[B & 15];
+    };
+    const auto At = [&](size_t I) { return static_cast<unsigned char>(S[I]); };
+    for (size_t I = 0; I < S.size();) {
+        const unsigned char B = At(I);
+        // The length of a UTF-8 sequence that starts here, 0 when none does.
+        size_t Len = B >= 0xc2 && B <= 0xdf ? 2 : B >= 0xe0 && B <= 0xef ? 3 : B >= 0xf0 && B <= 0xf4 ? 4 : 0;
+        for (size_t K = 1; K < Len; ++K)
+            if (I + K >= S.size() || (At(I + K) & 0xc0) != 0x80) Len = 0;
+        if (Len == 2 && B == 0xc2 && At(I + 1) <= 0x9f) {
+            Escape(B);
+            Escape(At(I + 1));
+        } else if (Len > 0) {
+            Out.append(S, I, Len);
+        } else {
+            Len = 1;
+            if (B < 0x20 || B == 0x7f || (B >= 0x80 && B <= 0x9f))
+                Escape(B);
+            else
+                Out += static_cast<char>(B);
+        }
+        I += Len;
+    }
+    return Out;
+}

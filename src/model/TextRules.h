@@ -23,3 +23,9 @@ std::string NormaliseCellList(const std::string& S);
 
 // The digit 1..9 at a zero-based position, 0 when the position holds none.
 int DigitAt(const std::string& S, size_t Pos);
+
+// A text of the window (bytes) made safe for a terminal: every control byte (below 0x20,
+// LF included, and 0x7f) and every C1 control, as a lone byte 0x80..0x9f or written in
+// UTF-8, becomes \xNN in lower-case hex, so that a case file cannot set a title or clear
+// the screen. Everything else, UTF-8 and lone bytes of 0xa0 and above, stays as it is.
+std::string EscapeControls(const std::string& S);

@@ -1,7 +1,11 @@
 #include "Services.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <iostream>
 
 #include "Face.h"
@@ -49,6 +53,45 @@ bool FileExists(const std::string& Path) {
     // Devices and pipes are no case files: /dev/zero is one endless line, and a pipe
     // without a writer blocks the open for good.
     return !Path.empty() && ::stat(Path.c_str(), &St) == 0 && S_ISREG(St.st_mode);
+}
+
+std::string WhyNoFile(const std::string& Path) {
+    struct stat St {};
+    if (Path.empty()) return "no such file";
+    if (::stat(Path.c_str(), &St) != 0) return errno == ENOENT || errno == ENOTDIR ? "no such file" : std::strerror(errno);
+    if (S_ISREG(St.st_mode)) return std::string();
+    return KindOfNonFile(St.st_mode);
+}
+
+std::string KindOfNonFile(unsigned Mode) {
+    if (S_ISDIR(Mode)) return "a folder";
+    if (S_ISFIFO(Mode)) return "a pipe";
+    if (S_ISCHR(Mode) || S_ISBLK(Mode)) return "a device";
+    if (S_ISSOCK(Mode)) return "a socket";
+    return "not a regular file";
+}
+
+bool WriteWholeFile(const std::string& Path, const std::string& Bytes, std::string& Reason) {
+    const int Fd = ::open(Path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (Fd < 0) {
+        Reason = std::strerror(errno);
+        return false;
+    }
+    int Failed = 0;
+    for (size_t Done = 0; Done < Bytes.size() && !Failed;) {
+        const ssize_t N = ::write(Fd, Bytes.data() + Done, Bytes.size() - Done);
+        if (N < 0 && errno == EINTR) continue;
+        if (N <= 0) Failed = N < 0 ? errno : ENOSPC;
+        else Done += static_cast<size_t>(N);
+    }
+    // A full disk can show only at the close, when the last blocks go out.
+    if (::close(Fd) != 0 && !Failed) Failed = errno;
+    if (!Failed) return true;
+    Reason = std::strerror(Failed);
+    struct stat St {};
+    // A device (/dev/full) is no partial file of ours.
+    if (::stat(Path.c_str(), &St) == 0 && S_ISREG(St.st_mode)) ::unlink(Path.c_str());
+    return false;
 }
 
 std::string ExtractFileName(const std::string& Path) {

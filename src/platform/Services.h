@@ -35,6 +35,18 @@ void ShellOpen(const std::string& Url);
 // True only for an existing regular file: not a folder, a device or a pipe.
 bool FileExists(const std::string& Path);
 
+// Why Path is no case file, for a person: "no such file", "a folder", "a pipe", "a
+// device", "a socket", or the system's reason when it cannot be looked at. Empty for a
+// regular file.
+std::string WhyNoFile(const std::string& Path);
+// The same words for a file mode (st_mode) that is not a regular file's.
+std::string KindOfNonFile(unsigned Mode);
+
+// Writes Bytes as the whole content of the file at Path and closes it, every step checked.
+// On any failure (a full disk, a file size limit, no permission) the partial file is
+// removed and Reason says what failed; answers false then.
+bool WriteWholeFile(const std::string& Path, const std::string& Bytes, std::string& Reason);
+
 // The file name part of a path: what follows the last '/'.
 std::string ExtractFileName(const std::string& Path);
 

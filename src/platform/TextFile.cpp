@@ -1,5 +1,9 @@
 #include "TextFile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 
@@ -8,8 +12,29 @@
 static std::string Reason(int Err) { return std::strerror(Err); }
 
 TTextFile::TTextFile(const std::string& APath) : Path(APath) {
-    F = std::fopen(Path.c_str(), "rb");
-    if (!F) throw EInOutError("Cannot open file \"" + Path + "\". " + Reason(errno));
+    // The path was tested before, but it may have changed since: a pipe without a writer
+    // would block a plain open for good, and a device would never end. So the open does
+    // not wait, and the descriptor itself is what is tested.
+    const int Fd = ::open(Path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (Fd < 0) throw EInOutError("Cannot open file \"" + Path + "\". " + Reason(errno));
+    struct stat St {};
+    const int StatErr = ::fstat(Fd, &St) == 0 ? 0 : errno;
+    if (StatErr != 0 || !S_ISREG(St.st_mode)) {
+        ::close(Fd);
+        if (StatErr != 0) throw EInOutError("Cannot open file \"" + Path + "\". " + Reason(StatErr));
+        // A folder reads as it always did: its first read fails.
+        if (S_ISDIR(St.st_mode)) throw EInOutError("Cannot read file \"" + Path + "\". " + Reason(EISDIR));
+        throw EInOutError("Cannot open file \"" + Path + "\". Not a regular file");
+    }
+    // Reading a regular file never waits anyway; the flag is dropped to leave no doubt.
+    const int Flags = ::fcntl(Fd, F_GETFL);
+    if (Flags >= 0) ::fcntl(Fd, F_SETFL, Flags & ~O_NONBLOCK);
+    F = ::fdopen(Fd, "rb");
+    if (!F) {
+        const int Err = errno;
+        ::close(Fd);
+        throw EInOutError("Cannot open file \"" + Path + "\". " + Reason(Err));
+    }
 }
 
 TTextFile::~TTextFile() { Close(); }

@@ -14,13 +14,20 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <new>
 #include <string>
 #include <vector>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 #include "combo/UcomboV2.h"
 #include "solver/CandidateScratch.h"
 #include "model/ValueBits.h"
 #include "platform/Services.h"
+#include "solver/CandidateCount.h"
 #include "solver/SolverLimits.h"
 #include "ui/U_Zelkan2.h"
 
@@ -28,52 +35,54 @@ namespace {
 
 constexpr int Infinite = 1 << 28;
 
+// The nodes the walks of the last candidate build or count visited: the work it took.
+thread_local int64_t CandidateWork = 0;
+
 uint16_t Bit(int V) { return static_cast<uint16_t>(1u << V); }
 
 
 // Collects accepted tuples and refuses the one that would pass the limit. The lists grow
-// as candidates come. A walk that may accept millions first gathers them in one buffer of
-// bounded size; past that size it only counts, so that a cage bound to pass the limit
-// never holds gigabytes of lists, and a cage within the limit is walked a second time
-// straight into its lists.
+// as candidates come. A walk that may accept millions first gathers them in one buffer,
+// for a bounded work; a walk that passes that bound stops there, the cage's candidates
+// are counted exactly without being listed, and only a cage within the limit is walked a
+// second time, straight into lists of the size counted. So a cage bound to pass the
+// limit is refused without ever holding its candidates.
 class TCandidateSink {
 public:
-    TCandidateSink(TCagerec& ACage, bool ABuffered, TCandidateScratch& AScratch)
-        : Cage(ACage), R(ACage.Cells.size()), Scratch(AScratch), Buffered(ABuffered) {}
+    // With no cage the sink only counts (the count that verify reports).
+    TCandidateSink(TCagerec* ACage, size_t AR, bool ABuffered, TCandidateScratch& AScratch)
+        : Cage(ACage), R(AR), Scratch(AScratch), Buffered(ABuffered && ACage != nullptr) {}
     TCandidateSink(const TCandidateSink&) = delete;
     TCandidateSink& operator=(const TCandidateSink&) = delete;
-    ~TCandidateSink() {
-        if (Buffer.capacity() > (size_t{1} << 20))
-            std::vector<uint8_t>().swap(Buffer);
-        else
-            Buffer.clear();
-    }
+    ~TCandidateSink() { Buffer.clear(); }
     bool Add(const uint8_t* Values) {
         if (Count == MaxCageCandidates) {
             Overflow = true;
             return false;
         }
+        if (Buffered && (CandidateWork > ProbeWork || Buffer.size() + R > BufferedBytes)) {
+            Probed = true;
+            return false;
+        }
         ++Count;
+        if (Cage == nullptr) return true;
         if (!Buffered) {
-            for (size_t J = 0; J < R; ++J) Cage.Cells[J].Candidates.push_back(Values[J]);
-        } else if (Buffer.size() + R <= BufferLimit) {
+            for (size_t J = 0; J < R; ++J) Cage->Cells[J].Candidates.push_back(Values[J]);
+        } else {
             const size_t At = Buffer.size();
             Buffer.resize(At + R);
             for (size_t J = 0; J < R; ++J) Buffer[At + J] = Values[J];
-        } else {
-            std::vector<uint8_t>().swap(Buffer);
-            Counting = true;
         }
         return true;
     }
-    // After a buffered walk: moves the buffer into the lists. False when the walk only
-    // counted, and must be made again unbuffered.
+    // After a buffered walk: moves the buffer into the lists. False when the walk stopped
+    // at the buffer's bound, so that the candidates must be counted first.
     bool Finish() {
         if (!Buffered || Overflow) return true;
-        if (Counting) return false;
+        if (Probed) return false;
         const size_t K = static_cast<size_t>(Count);
         for (size_t J = 0; J < R; ++J) {
-            std::vector<uint8_t>& List = Cage.Cells[J].Candidates;
+            std::vector<uint8_t>& List = Cage->Cells[J].Candidates;
             List.resize(K);
             for (size_t I = 0; I < K; ++I) List[I] = Buffer[I * R + J];
         }
@@ -81,24 +90,112 @@ public:
         return true;
     }
     // Back to the start, writing straight into the lists, sized for the count found.
-    void Restart() {
-        for (TCellrec& Cell : Cage.Cells) Cell.Candidates.reserve(static_cast<size_t>(Count));
-        Buffered = Counting = false;
+    void Restart(int64_t Expected) {
+        if (Cage != nullptr)
+            for (TCellrec& Cell : Cage->Cells) Cell.Candidates.reserve(static_cast<size_t>(Expected));
+        Buffered = Probed = false;
         Count = 0;
     }
-    TCagerec& Cage;
+    TCagerec* const Cage;
     const size_t R;
     int64_t Count = 0;
     bool Overflow = false;
     TCandidateScratch& Scratch;
 
 private:
-    static constexpr size_t BufferLimit = size_t{64} << 20;
+    // The buffered walk stops after this many nodes (some 30 ms), or this many bytes: little
+    // enough that a hopeless cage is soon counted instead, and enough that a cage of a real
+    // puzzle is listed in one walk (eight cells with 404,640 candidates take 540,000 nodes).
+    static constexpr int64_t ProbeWork = int64_t{1} << 20;
+    static constexpr size_t BufferedBytes = size_t{64} << 20;
     bool Buffered;
-    bool Counting = false;
-    // One buffer for every walk of the window, kept between them unless it grew large.
+    bool Probed = false;
+    // One buffer for every walk of the window, kept between them.
     std::vector<uint8_t>& Buffer = Scratch.Tuples;
 };
+
+// Counts of subtrees of a counting walk, by the state that decides them. Of fixed size, so
+// the count never needs more memory than the lists of a refused cage used to; once full it
+// forgets the cheapest counts, which only makes the walk slower, never its count different. A slot
+// is one 32-byte key whose top bits hold the count: one cache line per look-up, which is
+// what a counting walk mostly waits for.
+class TCountMemo {
+public:
+    static constexpr int KeyBits = 232;
+    static constexpr uint64_t MaxCount = (uint64_t{1} << (256 - KeyBits)) - 1;
+    struct TKey {
+        uint64_t W[4] = {};
+        int Bits = 0;
+        void Put(uint64_t Value, int Width) {
+            const int Word = Bits / 64, Shift = Bits % 64;
+            W[Word] |= Value << Shift;
+            if (Shift + Width > 64) W[Word + 1] |= Value >> (64 - Shift);
+            Bits += Width;
+        }
+    };
+    // On huge pages where the system gives them: the look-ups land anywhere in the table,
+    // and with small pages nearly each one also misses the address cache.
+    TCountMemo() {
+        constexpr size_t Bytes = sizeof(TKey) << SlotBits, Huge = size_t{2} << 20;
+        Slots = static_cast<TKey*>(std::aligned_alloc(Huge, Bytes));
+        if (Slots == nullptr) throw std::bad_alloc();
+#if defined(__linux__)
+        madvise(Slots, Bytes, MADV_HUGEPAGE);
+#endif
+        std::memset(static_cast<void*>(Slots), 0, Bytes);
+    }
+    ~TCountMemo() { std::free(Slots); }
+    TCountMemo(const TCountMemo&) = delete;
+    TCountMemo& operator=(const TCountMemo&) = delete;
+    // False when the state has not been counted. The key's first word is never 0.
+    bool Find(const TKey& K, uint64_t& Count) const {
+        size_t At = Hash(K);
+        for (int Probe = 0; Probe < MaxProbes; ++Probe, At = (At + 1) & Mask) {
+            const TKey& S = Slots[At];
+            if (S.W[0] == 0) return false;
+            if (S.W[0] == K.W[0] && S.W[1] == K.W[1] && S.W[2] == K.W[2] && (S.W[3] & KeyMask) == K.W[3]) {
+                Count = S.W[3] >> CountShift;
+                return true;
+            }
+        }
+        return false;
+    }
+    // Where every slot a key may take is held, the one with the smallest count gives way:
+    // the cheapest subtree to count again.
+    void Store(const TKey& K, uint64_t Count) {
+        size_t At = Hash(K), Cheapest = At;
+        for (int Probe = 0; Probe < MaxProbes; ++Probe, At = (At + 1) & Mask) {
+            TKey& S = Slots[At];
+            if (S.W[0] == 0) {
+                Cheapest = At;
+                break;
+            }
+            if ((S.W[3] >> CountShift) < (Slots[Cheapest].W[3] >> CountShift)) Cheapest = At;
+        }
+        TKey& S = Slots[Cheapest];
+        S = K;
+        S.W[3] |= std::min(Count, MaxCount) << CountShift;
+    }
+
+private:
+    static constexpr int CountShift = KeyBits - 192;
+    static constexpr uint64_t KeyMask = (uint64_t{1} << CountShift) - 1;
+    static constexpr int SlotBits = 20;  // 1,048,576 slots: 32 MiB
+    static constexpr size_t Mask = (size_t{1} << SlotBits) - 1;
+    static constexpr int MaxProbes = 8;
+    TKey* Slots = nullptr;
+    static size_t Hash(const TKey& K) {
+        uint64_t H = 0x9E3779B97F4A7C15ull;
+        for (uint64_t X : K.W) {
+            H ^= X + 0x9E3779B97F4A7C15ull + (H << 6) + (H >> 2);
+            H *= 0xBF58476D1CE4E5B9ull;
+            H ^= H >> 31;
+        }
+        return static_cast<size_t>(H) & Mask;
+    }
+};
+// Counts are capped one past the limit, and a key holds at most 7 + 32 + 30 + 18 x 9 bits.
+static_assert(MaxCageCandidates + 1 <= static_cast<int64_t>(TCountMemo::MaxCount));
 
 // Sums of the K smallest and K largest values in a set of value bits 1..9; 30000 (and
 // -30000) when the set holds fewer than K values, so that no target fits.
@@ -182,6 +279,34 @@ public:
         Product(0, 1u);
     }
 
+    // How many tuples RunSum and RunProduct would accept, counted up to Cap without
+    // listing them. The same walk with the same bounds, but a subtree is counted once for
+    // every state that decides it: the position, the running figure and the values taken
+    // in the lines still to be filled. A whole-board cage has some 10^27 tuples and only a
+    // few thousand such states before the count passes any cap.
+    uint64_t CountSums(uint64_t ACap) {
+        if (!RoomLeft(0) || !SumFeasible(0, Target)) return 0;
+        FindPeers();
+        if (!Distinct) StartTally();
+        Cap = ACap;
+        GroupLines();
+        TCountMemo Memo;
+        Counts = &Memo;
+        return CountSum(0, 0);
+    }
+
+    uint64_t CountProducts(uint64_t ACap) {
+        if (!RoomLeft(0) || !PrepareProduct()) return 0;
+        FindPeers();
+        if (!ProductFeasible(0)) return 0;
+        Cap = ACap;
+        CountingProducts = true;
+        GroupLines();
+        TCountMemo Memo;
+        Counts = &Memo;
+        return CountProduct(0, 1u);
+    }
+
 private:
     struct TLine {
         uint8_t Line, Left;
@@ -238,6 +363,108 @@ private:
     }
     void Accept() {
         if (!Sink.Add(Values)) Stop = true;
+    }
+
+    // ---- counting
+    uint64_t Cap = 0;
+    TCountMemo* Counts = nullptr;
+    bool CountingProducts = false;
+    // How many tuples a subtree accepts does not depend on the order of its positions, so
+    // two open lines of one kind (two rows, or two columns) whose positions still to be
+    // filled lie across the same lines, as often, are interchangeable: swapping their
+    // values taken maps the subtree's tuples one to one onto the other's. So the state of
+    // such a group is the sorted list of its values taken. Levels[J] is ordered group by
+    // group for it (its other readers take its lines in any order).
+    bool GroupStart[MaxPositions + 1][18];
+    bool Touched[MaxPositions + 1][18];
+    bool WholeRows[MaxPositions + 1];
+    void GroupLines() {
+        for (int J = 0; J <= R; ++J) {
+            uint64_t Shape[18] = {};
+            for (int I = 0; I < LevelCount[J]; ++I) {
+                const int L = Levels[J][I].Line;
+                for (int P = J; P < R; ++P) {
+                    if (L < 9 && Row[P] == L) Shape[I] += uint64_t{1} << (4 * Col[P]);
+                    if (L >= 9 && 9 + Col[P] == L) Shape[I] += uint64_t{1} << (4 * Row[P]);
+                }
+                Shape[I] |= static_cast<uint64_t>(L >= 9) << 40;
+            }
+            int Order[18];
+            for (int I = 0; I < LevelCount[J]; ++I) Order[I] = I;
+            std::stable_sort(Order, Order + LevelCount[J], [&](int A, int B) { return Shape[A] < Shape[B]; });
+            TLine Sorted[18];
+            for (int I = 0; I < LevelCount[J]; ++I) {
+                Sorted[I] = Levels[J][Order[I]];
+                GroupStart[J][I] = I == 0 || Shape[Order[I]] != Shape[Order[I - 1]];
+                // A line that no earlier position lies on holds no value yet in any state.
+                const int L = Sorted[I].Line;
+                Touched[J][I] = false;
+                for (int P = 0; P < J; ++P) Touched[J][I] = Touched[J][I] || (L < 9 ? Row[P] == L : 9 + Col[P] == L);
+            }
+            std::copy(Sorted, Sorted + LevelCount[J], Levels[J]);
+            // Whole rows still to fill, none begun: each takes every value once, so its sum
+            // and product are fixed, and the values themselves may be relabelled.
+            int InRow[9] = {}, Before[9] = {};
+            for (int P = 0; P < R; ++P) ++(P < J ? Before : InRow)[Row[P]];
+            WholeRows[J] = !Distinct && J < R;
+            for (int P = J; P < R; ++P) WholeRows[J] = WholeRows[J] && Before[Row[P]] == 0 && InRow[Row[P]] == N;
+        }
+    }
+    // Everything a subtree at position J depends on, up to the swaps above.
+    TCountMemo::TKey StateKey(int J, uint32_t Partial) const {
+        TCountMemo::TKey K;
+        K.Put(static_cast<uint64_t>(J) + 1, 7);  // never 0: an empty slot's first word is
+        K.Put(Partial, 32);
+        if (CountingProducts) {
+            K.Put(static_cast<uint64_t>(Now.A), 8);
+            K.Put(static_cast<uint64_t>(Now.B), 8);
+            K.Put(static_cast<uint64_t>(Now.C), 7);
+            K.Put(static_cast<uint64_t>(Now.D), 7);
+        }
+        if (Distinct) {
+            K.Put((AllUsed >> 1) & 0x1FFu, 9);
+        } else {
+            // Where only whole rows are left, a relabelling of the values maps the state's
+            // tuples one to one onto the relabelled state's, sum and product unchanged.
+            // Values are renumbered in the order they first appear, line by line: a state
+            // and its relabellings then mostly share one key (never a key with another
+            // count, as every key is that of a relabelling of its own state).
+            uint16_t Label[10];
+            for (int V = 0; V <= 9; ++V) Label[V] = static_cast<uint16_t>(1u << V);
+            if (WholeRows[J]) {
+                int Next = 1;
+                bool Given[10] = {};
+                for (int I = 0; I < LevelCount[J]; ++I) {
+                    if (!Touched[J][I]) continue;
+                    for (int V = 1; V <= N; ++V)
+                        if ((Used[Levels[J][I].Line] >> V & 1u) && !Given[V]) {
+                            Given[V] = true;
+                            Label[V] = static_cast<uint16_t>(1u << Next++);
+                        }
+                }
+                for (int V = 1; V <= N; ++V)
+                    if (!Given[V]) Label[V] = static_cast<uint16_t>(1u << Next++);
+            }
+            auto Relabelled = [&](uint16_t Bits) {
+                if (!WholeRows[J]) return Bits;
+                uint16_t Out = 0;
+                for (int V = 1; V <= N; ++V)
+                    if (Bits >> V & 1u) Out = static_cast<uint16_t>(Out | Label[V]);
+                return Out;
+            };
+            for (int I = 0; I < LevelCount[J];) {
+                uint16_t Group[18];
+                int Size = 0;
+                do
+                    if (Touched[J][I])
+                        Group[Size++] = static_cast<uint16_t>((Relabelled(Used[Levels[J][I].Line]) >> 1) & 0x1FFu);
+                while (++I < LevelCount[J] && !GroupStart[J][I]);
+                for (int A = 1; A < Size; ++A)  // a few values: insertion is quickest
+                    for (int B = A; B > 0 && Group[B - 1] > Group[B]; --B) std::swap(Group[B - 1], Group[B]);
+                for (int G = 0; G < Size; ++G) K.Put(Group[G], 9);
+            }
+        }
+        return K;
     }
 
     // ---- '+'
@@ -302,6 +529,7 @@ private:
     }
 
     void Sum(int J, int64_t Partial) {
+        ++CandidateWork;
         if (J == R) {
             if (static_cast<int64_t>(Target) == Partial) Accept();
             return;
@@ -338,6 +566,52 @@ private:
                 Fill(J, B, -1);
             }
         }
+    }
+
+    // Sum, counting instead of accepting.
+    uint64_t CountSum(int J, int64_t Partial) {
+        ++CandidateWork;
+        if (J == R) return static_cast<int64_t>(Target) == Partial ? 1 : 0;
+        if (J == R - 1) {
+            const int64_t V = Target - Partial;
+            return (V < 1 || V > N || !Free(J, Bit(static_cast<int>(V)))) ? 0 : 1;
+        }
+        const int Left = R - J - 1;
+        const bool Remember = Left >= 2;
+        TCountMemo::TKey Key;
+        if (Remember) {
+            Key = StateKey(J, static_cast<uint32_t>(Partial));
+            if (uint64_t Known = 0; Counts->Find(Key, Known)) return Known;
+        }
+        uint64_t Total = 0;
+        // The values the walk would try here: every later position holds 1..N.
+        const int Lo = static_cast<int>(std::max<int64_t>(1, Target - Partial - static_cast<int64_t>(Left) * N));
+        const int Hi = static_cast<int>(std::min<int64_t>(N, Target - Partial - Left));
+        // Middle values first: a sum's most tuples lie there, so a count bound to pass the
+        // cap passes it soonest. The order changes when it stops, never what it counts.
+        const int Mid = (Lo + Hi) / 2;
+        for (int K = 0; K <= 2 * (Hi - Lo) && Total < Cap; ++K) {
+            const int V = K % 2 == 0 ? Mid + K / 2 : Mid - (K + 1) / 2;
+            if (V < Lo || V > Hi) continue;
+            const uint16_t B = Bit(V);
+            if (!Free(J, B)) continue;
+            if (Left == 1) {
+                Take(J, B);
+                Total += CountSum(J + 1, Partial + V);
+                Take(J, B);
+            } else if (Distinct) {
+                Take(J, B);
+                if (SumFeasible(J + 1, Target - Partial - V)) Total += CountSum(J + 1, Partial + V);
+                Take(J, B);
+            } else {
+                Fill(J, B, 1);
+                if (PeersFree(J) && TallyFits(Target - Partial - V)) Total += CountSum(J + 1, Partial + V);
+                Fill(J, B, -1);
+            }
+        }
+        Total = std::min(Total, Cap);
+        if (Remember) Counts->Store(Key, Total);
+        return Total;
     }
 
     // ---- 'x'
@@ -458,6 +732,7 @@ private:
     }
 
     void Product(int J, uint32_t Partial) {
+        ++CandidateWork;
         if (J == R) {
             if (static_cast<int32_t>(Partial) == Target) Accept();
             return;
@@ -483,6 +758,39 @@ private:
             Now.A -= E.A, Now.B -= E.B, Now.C -= E.C, Now.D -= E.D;
             Take(J, B);
         }
+    }
+
+    // Product, counting instead of accepting.
+    uint64_t CountProduct(int J, uint32_t Partial) {
+        ++CandidateWork;
+        if (J == R) return static_cast<int32_t>(Partial) == Target ? 1 : 0;
+        if (J == R - 1) {
+            uint64_t Total = 0;
+            for (int V = 1; V <= N; ++V)
+                if (static_cast<int32_t>(Partial * static_cast<uint32_t>(V)) == Target && Free(J, Bit(V))) ++Total;
+            return Total;
+        }
+        const bool Remember = R - J - 1 >= 2;
+        TCountMemo::TKey Key;
+        if (Remember) {
+            Key = StateKey(J, Partial);
+            if (uint64_t Known = 0; Counts->Find(Key, Known)) return Known;
+        }
+        uint64_t Total = 0;
+        for (int V = 1; V <= N && Total < Cap; ++V) {
+            const uint16_t B = Bit(V);
+            if (!Free(J, B)) continue;
+            const TExponents E = ValueExponents[V];
+            Take(J, B);
+            Now.A += E.A, Now.B += E.B, Now.C += E.C, Now.D += E.D;
+            if (J + 2 == R || ((Distinct || PeersFree(J)) && ProductFeasible(J + 1)))
+                Total += CountProduct(J + 1, Partial * static_cast<uint32_t>(V));
+            Now.A -= E.A, Now.B -= E.B, Now.C -= E.C, Now.D -= E.D;
+            Take(J, B);
+        }
+        Total = std::min(Total, Cap);
+        if (Remember) Counts->Store(Key, Total);
+        return Total;
     }
 };
 
@@ -510,12 +818,10 @@ bool TupleFitsCage(const TCagerec& Cage, const uint8_t* Values) {
     return std::adjacent_find(Keys.begin(), Keys.end()) == Keys.end();
 }
 
-}  // namespace
-
-bool TForm1::NotOnOneLine(const TCagerec& Cage) {
-    // Some pair differs in both column and row exactly when the cells share neither one
-    // column nor one row: if they did not, the first cell, a cell off its column and a
-    // cell off its row would give such a pair.
+// Some pair differs in both column and row exactly when the cells share neither one
+// column nor one row: if they did not, the first cell, a cell off its column and a cell
+// off its row would give such a pair.
+bool SpreadOverLines(const TCagerec& Cage) {
     const std::vector<TCellrec>& C = Cage.Cells;
     bool SameCol = true, SameRow = true;
     for (size_t I = 1; I < C.size() && (SameCol || SameRow); ++I) {
@@ -524,6 +830,10 @@ bool TForm1::NotOnOneLine(const TCagerec& Cage) {
     }
     return !SameCol && !SameRow;
 }
+
+}  // namespace
+
+bool TForm1::NotOnOneLine(const TCagerec& Cage) { return SpreadOverLines(Cage); }
 
 bool TForm1::CandidateFitsCage(const TCagerec& Cage, int32_t K) {
     if (K < 0) return false;
@@ -537,18 +847,22 @@ bool TForm1::CandidateFitsCage(const TCagerec& Cage, int32_t K) {
     return TupleFitsCage(Cage, Values.data());
 }
 
-void TForm1::BuildCandidates(TCagerec& Cage) {
-    CandidateLimitHit = false;
-    // The lists keep their room for the next solve of the same case.
-    for (TCellrec& Cell : Cage.Cells) Cell.Candidates.clear();
+namespace {
+
+// What BuildCandidates does for a cage, on a board of side BoardSize: with a cage to fill
+// (Lists) the candidates go into its cells' lists; without, they are only counted. Both
+// show the same messages and raise the same errors. The count, or MaxCageCandidates + 1
+// when the cage passes the limit (the lists then stay empty and the message is shown).
+int64_t MakeCandidates(const TCagerec& Cage, TCagerec* Lists, int32_t BoardSize, TCandidateScratch& Scratch) {
+    CandidateWork = 0;
     const size_t Cells = Cage.Cells.size();
-    TCandidateSink Sink(Cage, false, CandidateScratch);
+    TCandidateSink Sink(Lists, Cells, false, Scratch);
 
     switch (Cage.Op) {
     case '+':
     case 'x': {
         if (Cells == 0) break;
-        const bool Spread = NotOnOneLine(Cage);
+        const bool Spread = SpreadOverLines(Cage);
         // R is a 16-bit count for the generator; a longer cell list is beyond its capacity
         // anyway, and saturating keeps it so (a wrapped count could look small).
         const uint16_t R = static_cast<uint16_t>(std::min<size_t>(Cells, 65535));
@@ -568,7 +882,7 @@ void TForm1::BuildCandidates(TCagerec& Cage) {
             for (const TCellrec& Cell : Cage.Cells)
                 Crowded = Crowded || ++OnLine[Cell.Row] > GenN || ++OnLine[9 + Cell.Col] > GenN;
             if (Crowded) break;
-            TCandidateSink Buffered(Cage, true, CandidateScratch);
+            TCandidateSink Buffered(Lists, Cells, true, Scratch);
             auto Walk = [&] {
                 TTupleWalk W(Cage, GenN, !Spread, Buffered);
                 if (Cage.Op == '+')
@@ -576,18 +890,40 @@ void TForm1::BuildCandidates(TCagerec& Cage) {
                 else
                     W.RunProduct();
             };
-            Walk();
-            if (!Buffered.Finish()) {
-                Buffered.Restart();
-                Walk();
+            auto Count = [&] {
+                TTupleWalk W(Cage, GenN, !Spread, Buffered);
+                const uint64_t Cap = static_cast<uint64_t>(MaxCageCandidates) + 1;
+                return static_cast<int64_t>(Cage.Op == '+' ? W.CountSums(Cap) : W.CountProducts(Cap));
+            };
+            if (Lists == nullptr) {
+                const int64_t Found = Count();
+                if (Found > MaxCageCandidates) Sink.Overflow = true;
+                Sink.Count = std::min(Found, MaxCageCandidates);
+                break;
+            }
+            // A cage of two lines' worth of cells or more is counted straight away: such
+            // cages are where the counts run into millions, and a first walk would only
+            // delay the count.
+            const bool CountFirst = static_cast<int>(Cells) >= 2 * GenN;
+            if (!CountFirst) Walk();
+            if (CountFirst || !Buffered.Finish()) {
+                const int64_t Found = Count();
+                if (Found > MaxCageCandidates) {
+                    Sink.Overflow = true;
+                    break;
+                }
+                Buffered.Restart(Found);
+                if (Found > 0) Walk();
             }
             Sink.Overflow = Buffered.Overflow;
+            Sink.Count = Buffered.Count;
             break;
         }
         // Outside what the walk handles (not reached from a case file): the generator's
         // own walk over every selection.
         std::vector<uint8_t> Tuple(Cells);
         while (SharedComboSet.NextSelection()) {
+            ++CandidateWork;
             int32_t Value = Cage.Op == '+' ? 0 : 1;
             for (int J = 1; J <= GenR; ++J) {
                 const uint32_t S = static_cast<uint32_t>(SharedComboSet.Selected[J]);
@@ -640,14 +976,33 @@ void TForm1::BuildCandidates(TCagerec& Cage) {
     }
 
     if (Sink.Overflow) {
-        for (TCellrec& Cell : Cage.Cells) std::vector<uint8_t>().swap(Cell.Candidates);
-        CandidateLimitHit = true;
+        if (Lists != nullptr)
+            for (TCellrec& Cell : Lists->Cells) std::vector<uint8_t>().swap(Cell.Candidates);
         char Text[96];
         std::snprintf(Text, sizeof Text, "Too many candidates for cage at (%d,%d)", Cage.Cells[0].Col + 1,
                       Cage.Cells[0].Row + 1);
         ShowMessage(Text);
-        return;
+        return MaxCageCandidates + 1;
     }
+    return Sink.Count;
+}
+
+}  // namespace
+
+int64_t CountCageCandidates(const TCagerec& Cage, int32_t BoardSize) {
+    // A count is made outside any window (verify, on any thread): its walks keep their own buffers.
+    thread_local TCandidateScratch Scratch;
+    return MakeCandidates(Cage, nullptr, BoardSize, Scratch);
+}
+
+int64_t LastCandidateWork() { return CandidateWork; }
+
+void TForm1::BuildCandidates(TCagerec& Cage) {
+    // The lists keep their room for the next solve of the same case.
+    for (TCellrec& Cell : Cage.Cells) Cell.Candidates.clear();
+    CandidateLimitHit = false;
+    CandidateLimitHit = MakeCandidates(Cage, &Cage, BoardSize, CandidateScratch) > MaxCageCandidates;
+    if (CandidateLimitHit) return;
     for (TCellrec& Cell : Cage.Cells)
         if (Cell.Candidates.capacity() > 2 * Cell.Candidates.size() + 64) Cell.Candidates.shrink_to_fit();
 }

@@ -9,6 +9,9 @@
 #ifndef ZELKAN_HELP_URL
 #define ZELKAN_HELP_URL ""
 #endif
+#ifndef ZELKAN_INSTALLED_HELP
+#define ZELKAN_INSTALLED_HELP "/usr/lib/zelkan/help.html"
+#endif
 
 namespace {
 
@@ -183,5 +186,24 @@ void TForm1::LoadBtnClick(TObject*) {
 }
 
 void TForm1::StaticText1Click(TObject*) {
-    ShellOpen(HelpUrl.empty() ? "file://" + CaseFolder + "help.html" : HelpUrl);
+    if (!HelpUrl.empty()) {
+        ShellOpen(HelpUrl);
+        return;
+    }
+    if (!CaseFolder.empty()) {
+        ShellOpen("file://" + CaseFolder + "help.html");
+        return;
+    }
+    // Before the first activation the case folder is not known; the help page lies
+    // beside the program all the same, or where the install put it (zelkan-cli lies
+    // elsewhere). Without one there is nothing to open, and "file://help.html" would be
+    // no address at all.
+    const std::string Folder = ExtractFilePath(ApplicationExeName());
+    for (const std::string& Page : {Folder.empty() ? std::string() : Folder + "help.html",
+                                    std::string(ZELKAN_INSTALLED_HELP)})
+        if (!Page.empty() && Page[0] == '/' && FileExists(Page)) {
+            ShellOpen("file://" + Page);
+            return;
+        }
+    ShowMessage("No help page is installed");
 }

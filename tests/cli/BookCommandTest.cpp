@@ -43,8 +43,8 @@ TEST(BookCommand, WritesASheetOfPuzzlesWithTheirSolutions) {
 TEST(BookCommand, MissingOptionsAndAnUnwritableFileAreBadInput) {
     TTempDir D;
     std::string Err;
-    EXPECT_EQ(Call({"book", "--size", "6", "--count", "2", "-o", D.Dir() + "x.pdf"}, Err), 2);
-    EXPECT_NE(Err.find("--difficulty"), std::string::npos);
+    EXPECT_EQ(Call({"book", "--size", "6", "--difficulty", "easy", "-o", D.Dir() + "x.pdf"}, Err), 2);
+    EXPECT_NE(Err.find("--count"), std::string::npos);
     // A folder that cannot exist: its parent is a plain file.
     const std::string Blocker = D.Write("plain", "x");
     EXPECT_EQ(Call({"book", "--size", "6", "--difficulty", "easy", "--count", "1", "-o", Blocker + "/x.pdf"}, Err), 2);

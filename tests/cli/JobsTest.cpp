@@ -143,10 +143,4 @@ TEST(Jobs, MoreJobsThanCoresAreTheCoresAndNoneAskedIsEveryCore) {
     }
 }
 
-TEST(Jobs, OnlyAWholeNumberOfAtLeastOneIsAValidJobCount) {
-    for (const char* Good : {"1", "2", "15", "100000"}) EXPECT_EQ(zkcli::CheckJobs(Good), "") << Good;
-    for (const char* Bad : {"0", "-1", "-8", "", "x", "2x", "1.5", " 3", "99999999999999999999"})
-        EXPECT_NE(zkcli::CheckJobs(Bad), "") << Bad;
-}
-
 }  // namespace

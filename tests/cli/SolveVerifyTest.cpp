@@ -34,8 +34,9 @@ const std::string Several = FixturePath("cli-several4.txt");
 const std::string None = FixturePath("cli-none4.txt");
 const std::string BadLines = FixturePath("cli-bad-lines.txt");
 
-const Strings BadLinesMessages = {"Error in line(1,1),(0,2)\x01", "Error in line(2,1),(3,\"\\\xe9",
-                                  "Error 2 in line 5\tx", "Error, cages do not define all cells"};
+// As a terminal gets them: the control bytes of the file escaped.
+const Strings BadLinesMessages = {"Error in line(1,1),(0,2)\\x01", "Error in line(2,1),(3,\"\\\xe9",
+                                  "Error 2 in line 5\\x09x", "Error, cages do not define all cells"};
 
 struct TSolveCase {
     const char* Name;

@@ -70,10 +70,10 @@ TEST_P(WorkedSequences, MatchesTheTable) {
     EXPECT_TRUE(Face.Messages().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Part32, WorkedSequences, ::testing::ValuesIn(WorkedTable),
+INSTANTIATE_TEST_SUITE_P(Worked, WorkedSequences, ::testing::ValuesIn(WorkedTable),
                          [](const ::testing::TestParamInfo<TWorked>& I) { return "Kind" + std::to_string(I.param.K); });
 
-TEST_F(ComboTest, TraceOfStepE) {
+TEST_F(ComboTest, FirstArrangementReleasesAndRefillsFromTheRight) {
     Set.Prepare(2, 3, skOrderedDistinct);
     EXPECT_EQ(Current(Set), (TTuple{0, 3}));
     EXPECT_EQ(Set.Used[0], 1);

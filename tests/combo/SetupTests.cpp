@@ -32,38 +32,6 @@ bool AllZero(const int64_t* Begin, const int64_t* End) {
 
 }  // namespace
 
-TEST(ComboLayout, KindIsOneByteWithItsOrdinals) {
-    static_assert(sizeof(TSelectionKind) == 1);
-    static_assert(std::is_same_v<std::underlying_type_t<TSelectionKind>, uint8_t>);
-    static_assert(skUnorderedDistinct == 0 && skOrderedDistinct == 1 && skUnorderedDistinctDown == 2 &&
-                  skOrderedDistinctDown == 3 && skUnorderedDistinctColex == 4 &&
-                  skUnorderedDistinctColexDown == 5 && skOrderedRepeatAlias == 6 && skOrderedRepeat == 7 &&
-                  skOrderedRepeatDown == 8 && skUnorderedRepeat == 9 && skUnorderedRepeatAlias == 10 &&
-                  skUnorderedRepeatDown == 11);
-    static_assert(MaxN == 600);
-    TSelectionKind Outside = static_cast<TSelectionKind>(12);
-    EXPECT_EQ(static_cast<int>(Outside), 12);
-    EXPECT_EQ(static_cast<int>(static_cast<TSelectionKind>(255)), 255);
-}
-
-TEST(ComboLayout, FieldsInOrderWithFixedArrays) {
-    static TComboSet S;
-    static_assert(std::is_same_v<decltype(S.N), uint16_t>);
-    static_assert(std::is_same_v<decltype(S.R), uint16_t>);
-    static_assert(std::is_same_v<decltype(S.SelectionCount()), int64_t>);
-    static_assert(std::is_same_v<decltype(S.Kind), TSelectionKind>);
-    static_assert(std::size(decltype(S.Used){}) == 602);
-    static_assert(std::size(decltype(S.Selected){}) == 603);
-    static_assert(std::is_same_v<std::remove_extent_t<decltype(S.Used)>, int64_t>);
-    static_assert(std::is_same_v<std::remove_extent_t<decltype(S.Selected)>, int64_t>);
-    auto At = [](const void* P) { return reinterpret_cast<std::uintptr_t>(P); };
-    EXPECT_LT(At(&S.N), At(&S.R));
-    // the count lies between R and Kind
-    EXPECT_GE(At(&S.Kind) - At(&S.R), sizeof(uint16_t) + sizeof(int64_t));
-    EXPECT_LT(At(&S.Kind), At(&S.Used[0]));
-    EXPECT_LT(At(&S.Used[601]), At(&S.Selected[0]));
-}
-
 TEST(ComboLifecycle, SharedComboSetStartsZeroAndCanBePrepared) {
     EXPECT_TRUE(SharedZeroAtStart);
     EXPECT_EQ(RankAtStart, 0);

@@ -1,3 +1,5 @@
+#include <sys/resource.h>
+
 #include <QCursor>
 #include <QGuiApplication>
 #include <QImage>
@@ -71,6 +73,40 @@ TEST_F(TGuiTest, CaseTextsReachMessageBoxesAsPlainText) {
         EXPECT_EQ(M.Buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
         EXPECT_EQ(M.Icon, QMessageBox::NoIcon);
     }
+}
+
+// AddressSanitizer keeps freed memory in quarantine (256 MB by default): there the bound
+// only catches gross growth.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr long QuarantineMb = 512;
+#else
+constexpr long QuarantineMb = 0;
+#endif
+
+// A file of cages without cells shows one box per cage, each made and gone again before
+// the next: the memory stays flat however many there are.
+TEST_F(TGuiTest, EveryMessageBoxIsGoneBeforeTheNext) {
+    Start(false);
+    const auto Load = [&](size_t Cages) {
+        std::string Text = "4\n";
+        for (size_t I = 0; I < Cages; ++I) Text += " \n1 +\n";
+        OpenAnswers.push_back(Home.Write("empty-cages.txt", Text));
+        Dialogs.clear();
+        QTest::mouseClick(W(Form->LoadBtn), Qt::LeftButton);
+        // The open dialog, a box per cage, the count message.
+        EXPECT_EQ(Dialogs.size(), Cages + 2);
+        Dialogs = std::vector<TDialogSeen>();
+        return Face->Window()->findChildren<QMessageBox*>().size();
+    };
+    // The first boxes load the style and the fonts.
+    EXPECT_EQ(Load(500), 0);
+    rusage Before{};
+    getrusage(RUSAGE_SELF, &Before);
+    EXPECT_EQ(Load(10000), 0);
+    rusage After{};
+    getrusage(RUSAGE_SELF, &After);
+    // The test's own record of 10,000 boxes takes some 2 MB of it.
+    EXPECT_LE((After.ru_maxrss - Before.ru_maxrss) / 1024, 16 + QuarantineMb) << "MiB above the high-water mark";
 }
 
 TEST_F(TGuiTest, UncaughtErrorIsShownAndTheProgramGoesOn) {

@@ -49,6 +49,7 @@ std::string ByteRange(int From, int To) {
 constexpr size_t TenMb = 10u * 1024 * 1024;
 const size_t OneCellPairs = TenMb / 6;  // "(1,1)," is six characters
 const size_t ParenRuns = 1u << 20;
+const size_t MillionCages = 1u << 20;
 
 struct THostileCase {
     const char* Name;
@@ -126,6 +127,17 @@ const std::vector<THostileCase>& HostileCases() {
                  for (int C = 1; C <= 4; ++C) O << "(" << C << "," << R << ")\n1 =\n";
          },
          [] { return Strings(5000, "Error in linex"); }, 4, 5016, false, {{{0, 0}, " "}}, 32},
+        {"MillionCagesWithoutCells",
+         // A line of one blank is a cell list without cells: each such cage is an
+         // "Error in line" and must cost no more than its few bytes of file.
+         [](std::ofstream& O) { Text(O, "4\n" + Repeat(" \n1 +\n", MillionCages)); },
+         [] {
+             Strings M(MillionCages, "Error in line");
+             M.push_back(CountMsg);
+             return M;
+         },
+         4, static_cast<int>(MillionCages), false,
+         {{{0, 0}, " "}}, 192},
         {"CellListedTwiceInACage",
          // The repeat is written after the first cell and takes its label away.
          [](std::ofstream& O) {
@@ -310,7 +322,7 @@ TEST(HostileFiles, DevicesAndPipesAreNoFiles) {
 // The reader tests that the file exists, names it in Label1, and only then opens it; the
 // face is told of the caption, which is the moment to pull the file away. After the open
 // the board reset is the moment to break the reading itself.
-enum class TSabotage { Vanish, BecomeFolder, FailReading };
+enum class TSabotage { Vanish, BecomeFolder, BecomePipe, BecomeDevice, FailReading };
 
 struct TSabotageCase;
 void PrintTo(const TSabotageCase& C, std::ostream* Out);
@@ -355,6 +367,11 @@ TEST_P(FilePulledAway, OneErrorBoxAndTheModelStaysConsistent) {
             Done = true;
             std::filesystem::remove(Path);
             if (C.How == TSabotage::BecomeFolder) std::filesystem::create_directory(Path);
+            // A pipe without a writer would block the open for good; a device never ends.
+            if (C.How == TSabotage::BecomePipe) {
+                ASSERT_EQ(::mkfifo(Path.c_str(), 0600), 0);
+            }
+            if (C.How == TSabotage::BecomeDevice) std::filesystem::create_symlink("/dev/null", Path);
         } else if (C.How == TSabotage::FailReading && &Control == &W.F().BoardGrid) {
             Done = true;
             // The open file now reads from a folder, which every read refuses.
@@ -397,6 +414,10 @@ INSTANTIATE_TEST_SUITE_P(
                                     "\". No such file or directory", false},
                       TSabotageCase{"BecomesAFolder", TSabotage::BecomeFolder, "Cannot read file \"",
                                     "\". Is a directory", false},
+                      TSabotageCase{"BecomesAPipe", TSabotage::BecomePipe, "Cannot open file \"",
+                                    "\". Not a regular file", false},
+                      TSabotageCase{"BecomesADevice", TSabotage::BecomeDevice, "Cannot open file \"",
+                                    "\". Not a regular file", false},
                       TSabotageCase{"FailsWhileBeingRead", TSabotage::FailReading, "Cannot read file \"",
                                     "\". Is a directory", true}),
     [](const auto& Info) { return std::string(Info.param.Name); });

@@ -94,9 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
                       NotSolved, 32},
         THostileSolve{"CageOf65538SpreadCells", [] { return "4\n" + Repeat("(1,1),(2,2),", 32769) + "\n1 x\n"; },
                       {"Values for N, R, and selected type exceed max values"}, {}, NotSolved, 32},
-        // A 4 x 3 block: far more than ten million tuples add up to 60. (One cage of the
-        // whole 9 x 9 board takes some 20 seconds to reach the limit; see
-        // docs/reliability.md.)
+        // A 4 x 3 block: far more than ten million tuples add up to 60.
         THostileSolve{"CandidatesPastTheLimit", [] { return "9\n" + CellList(Block(4, 3)) + "\n60 +\n"; },
                       {"Too many candidates for cage at (1,1)"}, {}, NotSolved, 384}),
     [](const auto& Info) { return std::string(Info.param.Name); });

@@ -8,6 +8,8 @@
 #include "Reference.h"
 #include "SolverTestUtil.h"
 #include "combo/UcomboV2.h"
+#include "solver/CandidateCount.h"
+#include "solver/SolverLimits.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -301,6 +303,127 @@ TEST(Candidates, SpreadCageOfTwentyCellsOverflowsTheGeneratorCount) {
     Cage.Target = 100;
     for (int I = 0; I < 20; ++I) Cage.Cells.push_back(MakeCage({{I % 9, I / 9}}, '+', 0).Cells[0]);
     EXPECT_THROW(W.F().BuildCandidates(Cage), EComboOverflow);
+}
+
+// ---- cages past the candidate limit, and lists too long to gather in one walk
+
+// Cols x Rows cells at the top left, listed row by row, with the target that the Latin
+// square (r + c) mod N + 1 gives them; for 'x' the product wraps in 32 bits.
+TCagerec Block(int Cols, int Rows, int N, char Op) {
+    std::vector<std::pair<int, int>> Cells;
+    uint32_t Sum = 0, Product = 1;
+    for (int R = 0; R < Rows; ++R)
+        for (int C = 0; C < Cols; ++C) {
+            Cells.push_back({C, R});
+            const uint32_t V = static_cast<uint32_t>((R + C) % N + 1);
+            Sum += V;
+            Product *= V;
+        }
+    return MakeCage(Cells, Op, static_cast<int32_t>(Op == '+' ? Sum : Product));
+}
+
+struct THopelessCage {
+    const char* Name;
+    int N;
+    TCagerec Cage;
+};
+void PrintTo(const THopelessCage& C, std::ostream* Out) { *Out << C.Name; }
+
+class HopelessCages : public ::testing::TestWithParam<THopelessCage> {};
+
+// Listing a cage up to the limit visits at least one node per candidate; a cage past it
+// is refused after far fewer, with the message, no lists, and the limit flag. Counting
+// alone gives the same verdict.
+TEST_P(HopelessCages, AreRefusedWithoutWalkingToTheLimit) {
+    const THopelessCage& C = GetParam();
+    TWindowFixture W;
+    W.F().BoardSize = C.N;
+    TCagerec Cage = C.Cage;
+    W.F().BuildCandidates(Cage);
+    const std::vector<std::string> Refused = {"Too many candidates for cage at (1,1)"};
+    EXPECT_EQ(W.Messages(), Refused);
+    EXPECT_TRUE(W.F().CandidateLimitHit);
+    for (const TCellrec& Cell : Cage.Cells) EXPECT_TRUE(Cell.Candidates.empty());
+    EXPECT_LT(LastCandidateWork(), MaxCageCandidates);
+
+    W.Face.Clear();
+    EXPECT_EQ(CountCageCandidates(C.Cage, C.N), MaxCageCandidates + 1);
+    EXPECT_EQ(W.Messages(), Refused);
+    EXPECT_LT(LastCandidateWork(), MaxCageCandidates);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PastTheLimit, HopelessCages,
+    ::testing::Values(THopelessCage{"Whole6x6Sum", 6, Block(6, 6, 6, '+')},
+                      THopelessCage{"Whole9x9Sum", 9, Block(9, 9, 9, '+')},
+                      THopelessCage{"Whole6x6Product", 6, Block(6, 6, 6, 'x')},
+                      THopelessCage{"Whole9x9Product", 9, Block(9, 9, 9, 'x')},
+                      THopelessCage{"Block5x3Sum", 9, Block(5, 3, 9, '+')},
+                      THopelessCage{"Block6x2Sum", 9, Block(6, 2, 9, '+')},
+                      THopelessCage{"Block4x3Sum60", 9,
+                                    MakeCage({{0, 0}, {1, 0}, {2, 0}, {3, 0}, {0, 1}, {1, 1}, {2, 1}, {3, 1}, {0, 2},
+                                              {1, 2}, {2, 2}, {3, 2}},
+                                             '+', 60)},
+                      THopelessCage{"TenCellsOnTenLines", 9,
+                                    MakeCage({{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 6}, {7, 7}, {8, 8}, {0, 8}},
+                                             '+', 50)}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
+// A whole 5 x 5 board accepts every Latin square of order 5, 161,280 of them: more than
+// one walk gathers, so they are counted first and then listed. The list must still be
+// all of them, each once, in the generator's order; the count alone must agree.
+TEST(Candidates, ListsCountedBeforeListingAreWhole) {
+    TWindowFixture W;
+    W.F().BoardSize = 5;
+    for (const char Op : {'+', 'x'}) {
+        TCagerec Cage = Block(5, 5, 5, Op);
+        W.F().BuildCandidates(Cage);
+        EXPECT_FALSE(W.F().CandidateLimitHit);
+        const TTuples Got = CandidateTuples(Cage);
+        ASSERT_EQ(Got.size(), 161280u) << Op;
+        EXPECT_TRUE(std::adjacent_find(Got.begin(), Got.end(), [](const TTuple& A, const TTuple& B) { return !(A < B); }) ==
+                    Got.end());
+        for (const TTuple& T : Got)
+            for (int L = 0; L < 5; ++L) {
+                int RowValues = 0, ColValues = 0;
+                for (int K = 0; K < 5; ++K) {
+                    RowValues |= 1 << T[static_cast<size_t>(L * 5 + K)];
+                    ColValues |= 1 << T[static_cast<size_t>(K * 5 + L)];
+                }
+                ASSERT_EQ(RowValues, 0x3E);
+                ASSERT_EQ(ColValues, 0x3E);
+            }
+        EXPECT_EQ(CountCageCandidates(Cage, 5), 161280) << Op;
+    }
+    EXPECT_TRUE(W.Messages().empty());
+}
+
+// The count that verify reports is the length of the list, for cages of every kind.
+TEST(Candidates, CountIsTheLengthOfTheList) {
+    TWindowFixture W;
+    std::mt19937_64 Rng(5);
+    for (int Round = 0; Round < 400; ++Round) {
+        const int N = 4 + Round % 6;
+        const int R = 1 + static_cast<int>(Rng() % 8);
+        std::uniform_int_distribution<int> Coord(0, Round % 3 == 0 ? 2 : N - 1);
+        TCagerec Cage;
+        Cage.Op = "+x-/="[Round % 5];
+        for (int J = 0; J < R; ++J) Cage.Cells.push_back(MakeCage({{Coord(Rng), Coord(Rng)}}, '+', 0).Cells[0]);
+        Cage.Target = Cage.Op == '+' ? std::uniform_int_distribution<int>(R, R * N)(Rng)
+                                     : std::uniform_int_distribution<int>(1, Cage.Op == 'x' ? 5000 : N)(Rng);
+        W.F().BoardSize = N;
+        W.Face.Clear();
+        TCagerec Listed = Cage;
+        W.F().BuildCandidates(Listed);
+        const std::vector<std::string> Said = W.Messages();
+        W.Face.Clear();
+        const int64_t Count = CountCageCandidates(Cage, N);
+        EXPECT_EQ(W.Messages(), Said) << "round " << Round;
+        if (W.F().CandidateLimitHit)
+            EXPECT_EQ(Count, MaxCageCandidates + 1) << "round " << Round;
+        else
+            EXPECT_EQ(Count, static_cast<int64_t>(CandidateTuples(Listed).size())) << "round " << Round;
+    }
 }
 
 }  // namespace
