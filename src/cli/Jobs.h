@@ -30,7 +30,7 @@ int JobsToUse(int Asked);
 // The help line of --jobs. The option takes a whole number of at least 1: 0 and negative
 // numbers are usage errors rather than "every core", so that a script's mistake does not
 // pass unnoticed.
-inline constexpr const char* JobsHelp = "Work on N items at once (at least 1; by default, and at most, every core)";
+inline constexpr const char* JobsHelp = "Cases or puzzles worked on at once (by default, and at most, every core)";
 
 // What one item writes to standard output and standard error, kept in the order it was
 // written, to be written out when the item's turn comes.
