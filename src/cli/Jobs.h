@@ -85,8 +85,9 @@ bool RunInOrder(size_t Count, int Jobs, const std::function<TResult(size_t)>& Wo
     }
     const size_t Threads = std::min(static_cast<size_t>(Jobs), Count);
     // Workers run at most this many items ahead of the one waited for, which bounds
-    // what the batch holds in memory at once.
-    const size_t Ahead = 4 * Threads;
+    // what the batch holds in memory at once. Generous: one slow item (a puzzle may take
+    // five times the median) must not leave the others idle.
+    const size_t Ahead = 16 * Threads;
     struct TSlot {
         bool Ready = false;
         std::unique_ptr<TResult> Result;
