@@ -27,6 +27,7 @@
 #include <unistd.h>
 
 #include "platform/Services.h"
+#include "platform/qt/GameShell.h"
 #include "platform/qt/QtFace.h"
 #include "ui/U_Zelkan2.h"
 
@@ -175,6 +176,10 @@ int main(int argc, char** argv) {
     }
     TQtFace Face(Window);
     if (Shot) return Screenshot(Face, ShotFile);
+    TGameShell Shell(Window, Face);
     Face.Show();
-    return App.exec();
+    Shell.Started();
+    const int Status = App.exec();
+    Shell.Save();
+    return Status;
 }

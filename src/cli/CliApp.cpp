@@ -10,6 +10,7 @@
 #include "Commands.h"
 #include "CliWindow.h"
 #include "DrawingCommands.h"
+#include "ExplainCommand.h"
 #include "GeneratorCommands.h"
 #include "Jobs.h"
 #include "NumberOptions.h"
@@ -82,6 +83,7 @@ int RunCommandLine(const std::vector<std::string>& Args, std::istream& In, std::
     RenderCmd->add_flag("--solution", Render.Solution, "Solve first and draw the solution in");
 
     TGeneratorCommands Generators(App);
+    TExplainCommand Explain(App);
 
     std::vector<std::string> Argv{"zelkan-cli"};
     Argv.insert(Argv.end(), Args.begin(), Args.end());
@@ -111,6 +113,7 @@ int RunCommandLine(const std::vector<std::string>& Args, std::istream& In, std::
     if (Script->parsed()) return RunScriptFile(ScriptFile, In, Out);
     if (SolveCmd->parsed()) return RunSolve(Solve, Out, Err);
     if (VerifyCmd->parsed()) return RunVerify(Verify, Out, Err);
+    if (Explain.Parsed()) return Explain.Run(Out, Err);
     if (RenderCmd->parsed()) return RunDrawingCommand({Args, &Render, nullptr}, Out, Err);
     return Generators.Run(Args, Out, Err);
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,14 @@ struct TCellDrawing {
     int32_t TextOffsetY = 0;
     int GridWidth = 0;   // the whole grid's size: edges on its outer border are drawn twice
     int GridHeight = 0;
+    // The player's aids. Inks for the label and the value other than the canvas's font
+    // colour (Mark errors); and note digits, drawn small in a 3 x 3 block under the label
+    // of a cell that holds no value (bit d - 1: digit d).
+    std::optional<TColor> LabelInk, ValueInk;
+    uint16_t Notes = 0;
+    TColor NoteInk = clBlack;
+    // A fill other than white for a cell that is not selected (an explained step's marks).
+    std::optional<TColor> Fill;
 };
 
 // Paints the cell on Canvas: the fill, the cage label, the value and the thick cage edges.

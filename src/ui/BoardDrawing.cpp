@@ -10,5 +10,6 @@ void TForm1::BoardGridDrawCell(TObject*, int ACol, int ARow, TRect Rect, TGridDr
     Cell.TextOffsetY = TextOffsetY;
     Cell.GridWidth = BoardGrid.Width();
     Cell.GridHeight = BoardGrid.Height();
+    if (CellAids) CellAids(ACol, ARow, Cell);
     DrawBoardCell(BoardGrid.Canvas, Cell);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,8 @@
 #include "platform/Controls.h"
 #include "solver/CandidateScratch.h"
 #include "solver/TraceLog.h"
+
+struct TCellDrawing;
 
 class TForm1 : public TForm {
 public:
@@ -55,6 +58,10 @@ public:
     void ReformatMemo(TMemo& Memo);
     // Keeps the error label clear of the board once the board reaches down to it.
     void PlaceErrorLabel();
+
+    // The player's aids on a cell about to be drawn (Mark errors' inks, notes), filled into
+    // its drawing. Unset, a cell is drawn from its text alone.
+    std::function<void(int ACol, int ARow, TCellDrawing& Cell)> CellAids;
 
     // Case files and the board (model/).
     void LoadCaseFile(const std::string& Path);

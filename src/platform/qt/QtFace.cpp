@@ -599,6 +599,7 @@ void TQtFace::Raise(const std::function<void()>& Event) {
     --Depth;
     if (Depth > 0) return;
     Busy = false;
+    SkipPauses = false;
     if (CloseRequested) {
         CloseRequested = false;
         QMetaObject::invokeMethod(FWindow.get(), [W = FWindow.get()] { W->close(); }, Qt::QueuedConnection);
@@ -661,11 +662,22 @@ void TQtFace::CursorChanged(TCursor C) {
 
 void TQtFace::Sleep(uint32_t Milliseconds) {
     if (Depth > 0) Busy = true;
-    // The loop keeps painting and answering the desktop; input waits in the queue and is
-    // dropped when the event ends.
+    if (SkipPauses) return;
+    // The loop keeps painting and answering the desktop. Input reaches the filter, which
+    // drops what is aimed at the window; only a shortcut of the face's owner (Escape,
+    // which ends the pauses) may act on it.
     QEventLoop Loop;
+    QEventLoop* Outer = Pause;
+    Pause = &Loop;
     QTimer::singleShot(std::chrono::milliseconds(Milliseconds), Qt::PreciseTimer, &Loop, &QEventLoop::quit);
-    Loop.exec(QEventLoop::ExcludeUserInputEvents);
+    Loop.exec(QEventLoop::AllEvents);
+    Pause = Outer;
+}
+
+void TQtFace::FinishPauses() {
+    if (Depth == 0) return;
+    SkipPauses = true;
+    if (Pause) Pause->quit();
 }
 
 void TQtFace::ProcessMessages() {

@@ -20,6 +20,7 @@
 #include "platform/Face.h"
 
 class QDialog;
+class QEventLoop;
 class QWidget;
 class QObject;
 class TQtWindow;
@@ -62,6 +63,10 @@ public:
 
     // Runs an event of a control as the user raised it.
     void Raise(const std::function<void()>& Event);
+    // True while an event runs (its handler, its message boxes, its pauses).
+    bool InEvent() const { return Depth > 0; }
+    // The running event's pauses, this one and those still to come, take no time.
+    void FinishPauses();
 
     void ShowMessage(const std::string& Text) override;
     void CursorChanged(TCursor C) override;
@@ -99,4 +104,6 @@ private:
     bool CursorOverridden = false;
     bool Resizing = false;
     int ActivationCount = 0;
+    bool SkipPauses = false;
+    QEventLoop* Pause = nullptr;
 };

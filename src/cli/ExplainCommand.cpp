@@ -1,0 +1,135 @@
+#include "ExplainCommand.h"
+
+#include <CLI/CLI.hpp>
+
+#include <ostream>
+
+#include "CliWindow.h"
+#include "Commands.h"
+#include "JsonLines.h"
+#include "explain/Explainer.h"
+#include "generator/Grader.h"
+
+namespace zkcli {
+
+namespace {
+
+TJson Spots(const std::vector<zkexp::TSpot>& List) {
+    TJson Out = TJson::array();
+    for (const zkexp::TSpot& S : List) Out.push_back({S.Col + 1, S.Row + 1});
+    return Out;
+}
+
+TJson StepJson(size_t Number, const zkexp::TStep& Step) {
+    TJson J;
+    J["step"] = Number;
+    J["level"] = Step.Level;
+    J["rule"] = zkexp::RuleName(Step.Rule);
+    J["text"] = Text(Step.Text);
+    J["cage"] = Spots(Step.CageCells);
+    J["line"] = Spots(Step.LineCells);
+    J["reason"] = Spots(Step.ReasonCells);
+    J["target"] = Spots(Step.TargetCells);
+    if (Step.SetsValue) J["set"] = {{"cell", {Step.Cell.Col + 1, Step.Cell.Row + 1}}, {"value", Step.Value}};
+    if (!Step.Notes.empty()) {
+        TJson Removed = TJson::array();
+        for (const zkexp::TNoteChange& Change : Step.Notes) {
+            TJson Values = TJson::array();
+            for (int D = 1; D <= 9; ++D)
+                if (Change.Removed & (1u << (D - 1))) Values.push_back(D);
+            Removed.push_back({{"cell", {Change.Cell.Col + 1, Change.Cell.Row + 1}}, {"values", Values}});
+        }
+        J["remove"] = Removed;
+    }
+    return J;
+}
+
+const char* VerdictName(zkexp::TStepKind Kind) {
+    switch (Kind) {
+        case zkexp::TStepKind::NoSolution: return "none";
+        case zkexp::TStepKind::SeveralSolutions: return "several";
+        case zkexp::TStepKind::TooHard: return "unknown";
+        default: return "unique";
+    }
+}
+
+int ExplainPath(const TForm1& F, const std::string& File, bool Json, std::ostream& Out, std::ostream& Err) {
+    const zkexp::TExplainer Explainer(F.BoardSize, F.Cages);
+    zkexp::TBoardState Board = Explainer.EmptyState();
+    size_t Number = 0, Hardest = 0;
+    zkexp::TStep HardestStep;
+    // Every step sets a value or takes a candidate away, so this many are always enough.
+    const size_t Enough = static_cast<size_t>(F.BoardSize * F.BoardSize * 10 + 1);
+    for (;;) {
+        const zkexp::TStep Step = Explainer.Next(Board);
+        const bool Moves = Step.Kind == zkexp::TStepKind::Deduction || Step.Kind == zkexp::TStepKind::PlainHint;
+        if (!Moves) {
+            if (Step.Kind == zkexp::TStepKind::Solved) break;
+            if (Json) {
+                TJson J;
+                J["verdict"] = VerdictName(Step.Kind);
+                J["text"] = Text(Step.Text);
+                Out << Line(J) << '\n';
+            } else {
+                Out << EscapeControls(Step.Text) << '\n';
+            }
+            return exNegative;
+        }
+        ++Number;
+        if (Json)
+            Out << Line(StepJson(Number, Step)) << '\n';
+        else
+            Out << Number << ". level " << Step.Level << " (" << zkexp::RuleName(Step.Rule)
+                << "): " << EscapeControls(Step.Text) << '\n';
+        if (Step.Level > HardestStep.Level) Hardest = Number, HardestStep = Step;
+        Board = zkexp::ApplyStep(Board, Step);
+        if (Number >= Enough || !Step.HasEffect()) {
+            Err << "zelkan-cli: " << EscapeControls(File) << ": the explanation stopped short\n";
+            return exNegative;
+        }
+    }
+    const auto Rating = DifficultyRating(F);
+    if (Json) {
+        TJson J;
+        J["rating"] = Rating ? *Rating : std::string();
+        J["steps"] = Number;
+        J["hardest"] = Hardest;
+        J["level"] = HardestStep.Level;
+        Out << Line(J) << '\n';
+    } else {
+        Out << "rating: " << (Rating ? *Rating : std::string("none")) << '\n';
+        if (Hardest)
+            Out << "hardest step: " << Hardest << ", level " << HardestStep.Level << " ("
+                << LevelName(HardestStep.Level) << "): " << EscapeControls(HardestStep.Text) << '\n';
+    }
+    return exOk;
+}
+
+}  // namespace
+
+int RunExplain(const TExplainOptions& Options, std::ostream& Out, std::ostream& Err) {
+    const int Status = ForEachCase({Options.File}, Out, Err, [&](const std::string& File) -> int {
+        TCliWindow W;
+        W.Face.OnEvent = [&Err](const THeadlessEvent& E) {
+            if (E.Kind == THeadlessEvent::Message) Err << "zelkan-cli: " << EscapeControls(E.Text) << '\n';
+            if (E.Kind == THeadlessEvent::Error) Err << "zelkan-cli: error: " << EscapeControls(E.Text) << '\n';
+        };
+        if (!W.LoadLikeTheWindow(File)) {
+            Err << "zelkan-cli: " << EscapeControls(File) << ": the case did not read cleanly\n";
+            return exBadInput;
+        }
+        return ExplainPath(*W.Form, File, Options.Json, Out, Err);
+    });
+    return FinishOutput(Status, Out, Err);
+}
+
+TExplainCommand::TExplainCommand(CLI::App& App) {
+    Command = App.add_subcommand(
+        "explain", "Print the path a person takes through a case, one deduction a line with its level.");
+    Command->add_option("FILE", Options.File, "Case file")->required();
+    Command->add_flag("--json", Options.Json, "The same as JSON lines");
+}
+
+bool TExplainCommand::Parsed() const { return Command->parsed(); }
+
+}  // namespace zkcli

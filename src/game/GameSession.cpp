@@ -1,0 +1,399 @@
+#include "game/GameSession.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "drawing/BoardDrawing.h"
+#include "model/CellText.h"
+#include "platform/Services.h"
+
+namespace {
+
+bool IsValue(char V) { return V >= '1' && V <= '9'; }
+
+}  // namespace
+
+TGameSession::TGameSession(TForm1& AForm, std::function<int64_t()> Now, std::string ProgressFolder)
+    : Form(AForm), Clock(std::move(Now)), Store(std::move(ProgressFolder)) {
+    WindowKeyPress = Form.BoardGrid.OnKeyPress;
+    WindowLoadClick = Form.LoadBtn.OnClick;
+    WindowSolveClick = Form.SolveBtn.OnClick;
+    WindowActivate = Form.OnActivate;
+
+    Form.BoardGrid.OnKeyPress = [this](TObject* Sender, char& Key) { KeyPressed(Sender, Key); };
+    Form.LoadBtn.OnClick = [this](TObject* Sender) {
+        SaveProgress();
+        // The dialog names the chosen file; a cancelled dialog leaves the name as it was.
+        const std::string Before = Form.OpenDialog1.FileName;
+        Form.OpenDialog1.FileName.clear();
+        if (WindowLoadClick) WindowLoadClick(Sender);
+        if (Form.OpenDialog1.FileName.empty()) {
+            Form.OpenDialog1.FileName = Before;
+            return;
+        }
+        if (FileExists(Form.OpenDialog1.FileName)) PuzzleLoaded("");
+    };
+    Form.CellAids = [this](int ACol, int ARow, TCellDrawing& Cell) {
+        Cell.Notes = FNotes.At(ACol, ARow);
+        Cell.NoteInk = clNoteInk;
+        if (!FMarkErrors) return;
+        if (FMarks.WrongLabelAt(ACol, ARow)) Cell.LabelInk = clMarkInk;
+        if (FMarks.RepeatedAt(ACol, ARow)) Cell.ValueInk = clMarkInk;
+    };
+    Form.OnActivate = [this](TObject* Sender) {
+        const std::string Before = Form.CaseFileName;
+        if (WindowActivate) WindowActivate(Sender);
+        if (Form.CaseFileName != Before) PuzzleLoaded("");
+    };
+    Form.SolveBtn.OnClick = [this](TObject* Sender) {
+        if (WindowSolveClick) WindowSolveClick(Sender);
+        // The solve wiped the player's values: their history and progress go with them.
+        History.Clear();
+        Store.Remove(FKey);
+        const int64_t N = Form.BoardSize;
+        if (N >= 4 && Form.FilledCount >= N * N) {
+            SolvedBySolver = true;
+            Clock.Stop();
+        } else {
+            Clock.Start(0);
+        }
+        AfterChange(false);
+    };
+    PuzzleLoaded("");
+}
+
+TGameSession::~TGameSession() {
+    Form.BoardGrid.OnKeyPress = WindowKeyPress;
+    Form.LoadBtn.OnClick = WindowLoadClick;
+    Form.SolveBtn.OnClick = WindowSolveClick;
+    Form.OnActivate = WindowActivate;
+    Form.CellAids = nullptr;
+}
+
+char TGameSession::ValueAt(int32_t Col, int32_t Row) const {
+    return CellValueChar(Form.BoardGrid.Cells(Col, Row));
+}
+
+void TGameSession::EnterAt(int32_t Col, int32_t Row, char Value) {
+    Form.BoardGrid.SetCol(Col);
+    Form.BoardGrid.SetRow(Row);
+    char Key = Value;
+    if (WindowKeyPress) WindowKeyPress(&Form.BoardGrid, Key);
+}
+
+void TGameSession::KeyPressed(TObject* Sender, char& Key) {
+    const int32_t N = Form.BoardSize;
+    if (NotesMode && Key >= '1' && Key <= '9' && Key - '0' <= N) {
+        ToggleNote(Key - '0');
+        return;
+    }
+    const int32_t C = Form.BoardGrid.Col(), R = Form.BoardGrid.Row();
+    const char Before = ValueAt(C, R);
+    if (WindowKeyPress) WindowKeyPress(Sender, Key);
+    const char After = ValueAt(C, R);
+    if (After != Before && C < N && R < N) {
+        const TNoteMask Own = FNotes.At(C, R);
+        TMove Move{{C, R, Before, After, Own, Own}};
+        if (ClearPeerNotes && IsValue(After)) {
+            const TNoteMask Bit = NoteBit(After - '0');
+            for (int32_t K = 0; K < N; ++K)
+                for (const auto& [PC, PR] : {std::pair{K, R}, std::pair{C, K}}) {
+                    if ((PC == C && PR == R) || !(FNotes.At(PC, PR) & Bit)) continue;
+                    const TNoteMask Old = FNotes.At(PC, PR);
+                    FNotes.Set(PC, PR, static_cast<TNoteMask>(Old & ~Bit));
+                    Move.push_back({PC, PR, ValueAt(PC, PR), ValueAt(PC, PR), Old, FNotes.At(PC, PR)});
+                }
+            if (Move.size() > 1) Form.BoardGrid.Repaint();
+        }
+        History.Record(std::move(Move));
+    }
+    AfterChange(true);
+}
+
+void TGameSession::ToggleNote(int32_t Digit) {
+    const int32_t N = Form.BoardSize;
+    const int32_t C = Form.BoardGrid.Col(), R = Form.BoardGrid.Row();
+    if (Digit < 1 || Digit > N || C >= N || R >= N) return;
+    const TNoteMask Old = FNotes.At(C, R);
+    FNotes.Set(C, R, static_cast<TNoteMask>(Old ^ NoteBit(Digit)));
+    History.Record({{C, R, ValueAt(C, R), ValueAt(C, R), Old, FNotes.At(C, R)}});
+    Form.BoardGrid.Repaint();
+    Notify();
+}
+
+void TGameSession::ClearCell() {
+    char Key = ' ';
+    KeyPressed(&Form.BoardGrid, Key);
+}
+
+void TGameSession::EnterValue(int32_t Col, int32_t Row, int32_t Value) {
+    if (Col < 0 || Row < 0 || Col >= Form.BoardSize || Row >= Form.BoardSize || Value < 0 || Value > 9) return;
+    Form.BoardGrid.SetCol(Col);
+    Form.BoardGrid.SetRow(Row);
+    const bool Mode = NotesMode;
+    NotesMode = false;
+    char Key = Value ? static_cast<char>('0' + Value) : ' ';
+    KeyPressed(&Form.BoardGrid, Key);
+    NotesMode = Mode;
+}
+
+void TGameSession::ReplaceNotes(const std::vector<TNotesAt>& Notes) {
+    TMove Move;
+    for (const TNotesAt& N : Notes) {
+        const TNoteMask Old = FNotes.At(N.Col, N.Row);
+        FNotes.Set(N.Col, N.Row, N.Notes);
+        if (FNotes.At(N.Col, N.Row) != Old)
+            Move.push_back({N.Col, N.Row, ValueAt(N.Col, N.Row), ValueAt(N.Col, N.Row), Old, FNotes.At(N.Col, N.Row)});
+    }
+    if (Move.empty()) return;
+    History.Record(std::move(Move));
+    Form.BoardGrid.Repaint();
+    Notify();
+}
+
+void TGameSession::ClearAllNotes() {
+    TMove Move;
+    const int32_t N = FNotes.Size();
+    for (int32_t R = 0; R < N; ++R)
+        for (int32_t C = 0; C < N; ++C)
+            if (const TNoteMask Old = FNotes.At(C, R)) {
+                Move.push_back({C, R, ValueAt(C, R), ValueAt(C, R), Old, 0});
+                FNotes.Set(C, R, 0);
+            }
+    if (Move.empty()) return;
+    History.Record(std::move(Move));
+    Form.BoardGrid.Repaint();
+    Notify();
+}
+
+void TGameSession::Apply(const TMove& Move, bool Forward) {
+    const size_t Count = Move.size();
+    for (size_t I = 0; I < Count; ++I) {
+        const TCellChange& Change = Move[Forward ? I : Count - 1 - I];
+        FNotes.Set(Change.Col, Change.Row, Forward ? Change.NewNotes : Change.OldNotes);
+        const char Value = Forward ? Change.NewValue : Change.OldValue;
+        if (ValueAt(Change.Col, Change.Row) != Value) EnterAt(Change.Col, Change.Row, Value);
+    }
+    // The selection shows where the move happened.
+    if (!Move.empty()) {
+        Form.BoardGrid.SetCol(Move.front().Col);
+        Form.BoardGrid.SetRow(Move.front().Row);
+    }
+    Form.BoardGrid.Repaint();
+    AfterChange(true);
+}
+
+bool TGameSession::Undo() {
+    const TMove* Move = History.Undo();
+    if (!Move) return false;
+    Apply(*Move, false);
+    return true;
+}
+
+bool TGameSession::Redo() {
+    const TMove* Move = History.Redo();
+    if (!Move) return false;
+    Apply(*Move, true);
+    return true;
+}
+
+bool TGameSession::HasEntries() const {
+    const int32_t N = Form.BoardSize;
+    for (int32_t R = 0; R < N; ++R)
+        for (int32_t C = 0; C < N; ++C)
+            if (IsValue(ValueAt(C, R))) return true;
+    return FNotes.Any();
+}
+
+bool TGameSession::Restart() {
+    const int32_t N = Form.BoardSize;
+    if (N < 4) return false;
+    if (HasEntries() && Ask && !Ask("Start this puzzle again? Your values, notes and time are cleared."))
+        return false;
+    const int32_t SC = Form.BoardGrid.Col(), SR = Form.BoardGrid.Row();
+    for (int32_t R = 0; R < N; ++R)
+        for (int32_t C = 0; C < N; ++C)
+            if (IsValue(ValueAt(C, R))) EnterAt(C, R, ' ');
+    Form.BoardGrid.SetCol(SC);
+    Form.BoardGrid.SetRow(SR);
+    FNotes.Reset(N);
+    History.Clear();
+    FHints = 0;
+    FSolved = false;
+    SolvedBySolver = false;
+    Store.Remove(FKey);
+    Clock.Start(0);
+    Form.BoardGrid.Repaint();
+    AfterChange(false);
+    return true;
+}
+
+void TGameSession::Hint() {
+    const int32_t N = Form.BoardSize;
+    if (N < 4 || Form.Cages.empty()) {
+        ShowMessage("There is no puzzle to give a hint for.");
+        return;
+    }
+    switch (Hints.StateFor(N, Form.Cages)) {
+        case THintSource::hsNone: ShowMessage("This puzzle has no solution, so there is no hint to give."); return;
+        case THintSource::hsSeveral:
+            ShowMessage("This puzzle has more than one solution, so no hint can tell which value is right.");
+            return;
+        default: break;
+    }
+    const int32_t C = Form.BoardGrid.Col(), R = Form.BoardGrid.Row();
+    const int32_t V = Hints.ValueAt(C, R);
+    if (V < 1 || V > 9) {
+        ShowMessage("This cell is not part of the puzzle.");
+        return;
+    }
+    const char Value = static_cast<char>('0' + V);
+    if (ValueAt(C, R) == Value) {
+        ShowMessage("This cell already holds the right value.");
+        return;
+    }
+    ++FHints;
+    const bool Mode = NotesMode;
+    NotesMode = false;
+    char Key = Value;
+    KeyPressed(&Form.BoardGrid, Key);
+    NotesMode = Mode;
+}
+
+void TGameSession::OpenCase(const std::string& Path, const std::string& Title, bool Resume) {
+    if (!FileExists(Path)) return;
+    SaveProgress();
+    Form.LoadCaseFile(Path);
+    if (!Title.empty()) Form.Label1.SetCaption("Current puzzle: " + Title);
+    PuzzleLoaded(Title, Resume);
+}
+
+bool TGameSession::OpenNewPuzzle(const TNewPuzzle& Puzzle, const std::string& Folder) {
+    std::error_code Failed;
+    std::filesystem::create_directories(Folder, Failed);
+    const std::string Path = (std::filesystem::path(Folder) / Puzzle.FileName).string();
+    {
+        std::ofstream Out(Path, std::ios::binary | std::ios::trunc);
+        Out << Puzzle.CaseText;
+        Out.close();
+        if (Failed || Out.fail()) {
+            ShowMessage("The new puzzle could not be written to " + Path);
+            return false;
+        }
+    }
+    OpenCase(Path, Puzzle.Title);
+    return true;
+}
+
+void TGameSession::PuzzleLoaded(const std::string& Title, bool Resume) {
+    const int32_t N = Form.BoardSize;
+    FTitle = Title;
+    FNotes.Reset(N);
+    History.Clear();
+    Hints.Reset();
+    FHints = 0;
+    FSolved = false;
+    SolvedBySolver = false;
+    FKey = N >= 4 && !Form.Cages.empty() ? ::PuzzleKey(N, Form.Cages) : std::string();
+    int64_t Elapsed = 0;
+    if (!FKey.empty())
+        if (std::optional<TProgress> P = Store.Load(FKey, N))
+            if (Resume || !Ask || Ask("You have played this puzzle before. Go on where you left off?")) {
+                const int32_t SC = Form.BoardGrid.Col(), SR = Form.BoardGrid.Row();
+                for (int32_t R = 0; R < N; ++R)
+                    for (int32_t C = 0; C < N; ++C) {
+                        const size_t I = static_cast<size_t>(R * N + C);
+                        if (IsValue(P->Values[I])) EnterAt(C, R, P->Values[I]);
+                        FNotes.Set(C, R, P->Notes[I]);
+                    }
+                Form.BoardGrid.SetCol(SC);
+                Form.BoardGrid.SetRow(SR);
+                History.Restore(std::move(P->Moves), P->Cursor);
+                FHints = P->Hints;
+                Elapsed = P->ElapsedMs;
+            }
+    Clock.Start(Elapsed);
+    Form.BoardGrid.Repaint();
+    AfterChange(false);
+}
+
+bool TGameSession::BoardIsRight() const {
+    const int32_t N = Form.BoardSize;
+    if (N < 4 || !Form.UserPlaying) return false;
+    const TBoardValues Values = ValuesOfGrid(Form.BoardGrid, N);
+    for (int32_t V : Values.Cells)
+        if (V == 0) return false;
+    // The checker asks the cages to cover the board, cell for cell.
+    size_t CageCells = 0;
+    for (const TCagerec& Cage : Form.Cages) CageCells += Cage.Cells.size();
+    if (CageCells != static_cast<size_t>(N * N)) return false;
+    return !FindErrorMarks(Values, Form.Cages).Any();
+}
+
+void TGameSession::AfterChange(bool ByPlayer) {
+    if (FMarkErrors) {
+        TErrorMarks Now = FindErrorMarks(ValuesOfGrid(Form.BoardGrid, Form.BoardSize), Form.Cages);
+        if (!(Now == FMarks)) {
+            FMarks = std::move(Now);
+            Form.BoardGrid.Repaint();
+        }
+    }
+    const bool Right = !SolvedBySolver && BoardIsRight();
+    if (Right && !FSolved) {
+        FSolved = true;
+        Clock.Stop();
+        Store.Remove(FKey);
+        if (ByPlayer)
+            ShowMessage("Solved in " + FormatElapsed(Clock.Elapsed()) + " with " + std::to_string(FHints) +
+                        (FHints == 1 ? " hint." : " hints."));
+    } else if (!Right && FSolved) {
+        // A cell cleared after the finish: the game goes on, and so does its time.
+        FSolved = false;
+        Clock.Start(Clock.Elapsed());
+    }
+    Notify();
+}
+
+void TGameSession::SetMarkErrors(bool On) {
+    FMarkErrors = On;
+    FMarks = TErrorMarks();
+    if (On) FMarks = FindErrorMarks(ValuesOfGrid(Form.BoardGrid, Form.BoardSize), Form.Cages);
+    Form.BoardGrid.Repaint();
+    Notify();
+}
+
+void TGameSession::SaveProgress() {
+    if (FKey.empty() || FSolved || SolvedBySolver || Store.Folder().empty()) return;
+    const int32_t N = Form.BoardSize;
+    if (!HasEntries() && !History.CanUndo() && !History.CanRedo()) {
+        Store.Remove(FKey);
+        return;
+    }
+    TProgress P;
+    P.PuzzleKey = FKey;
+    P.N = N;
+    for (int32_t R = 0; R < N; ++R)
+        for (int32_t C = 0; C < N; ++C) {
+            const char V = ValueAt(C, R);
+            P.Values += IsValue(V) && V - '0' <= N ? V : ' ';
+            P.Notes.push_back(FNotes.At(C, R));
+        }
+    P.Moves = History.Moves_();
+    P.Cursor = History.Cursor_();
+    P.ElapsedMs = Clock.Elapsed();
+    P.Hints = FHints;
+    std::string Error;
+    if (!Store.Save(P, Error) && !SaveFailureShown) {
+        // Once is enough: the game goes on, and the next save may well succeed.
+        SaveFailureShown = true;
+        ShowMessage("Your progress could not be saved: " + Error);
+    }
+}
+
+void TGameSession::WindowMinimised(bool Minimised) {
+    if (Minimised)
+        Clock.Pause();
+    else
+        Clock.Resume();
+    Notify();
+}

@@ -1,0 +1,37 @@
+// "New puzzle": the player's choice of size, difficulty and seed, and the puzzle made
+// from it by the generator, as the text of an ordinary case file.
+//
+// MakeNewPuzzle may run on any thread: the generator works on its own state only (its
+// drafts, its counter and its random source live in the call), never on the window or
+// on the shared combination set.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct TNewPuzzleChoice {
+    int32_t Size = 9;      // 4..9
+    int32_t Level = 3;     // 1 easy, 2 medium, 3 hard, 4 extreme
+    bool SeedGiven = false;
+    uint64_t Seed = 0;     // used when SeedGiven
+    bool operator==(const TNewPuzzleChoice&) const = default;
+};
+
+struct TNewPuzzle {
+    TNewPuzzleChoice Choice;  // with the seed that was used
+    std::string CaseText;     // an ordinary case file
+    std::string Title;        // "9x9 hard #1234"
+    std::string FileName;     // "9x9-hard-1234.txt"
+};
+
+// "easy", "medium", "hard", "extreme"; empty for a level out of range.
+std::string LevelName(int32_t Level);
+// 0 for a name that is none of them.
+int32_t LevelOfName(const std::string& Name);
+
+// The largest seed the dialog takes; drawn seeds stay below it too.
+constexpr uint64_t MaxSeed = 999999999;
+
+// Makes the puzzle of the choice, drawing a seed when none is given. False with Error
+// set when the choice is out of range or the generator found no such puzzle.
+bool MakeNewPuzzle(const TNewPuzzleChoice& Choice, TNewPuzzle& Out, std::string& Error);

@@ -1,0 +1,33 @@
+// "Explain next step" on the Qt face: the step guide (game/StepGuide.h) marks the board,
+// and a strip under the board says the step in one sentence. The strip is no dialog: it
+// takes no focus and no input, and goes when the step is applied or the board changes.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <memory>
+
+#include "game/StepGuide.h"
+
+class QLabel;
+class TQtFace;
+
+class TExplainStrip final : public QObject {
+public:
+    TExplainStrip(TForm1& AForm, TQtFace& AFace, TGameSession& Session);
+    ~TExplainStrip() override;
+
+    TStepGuide& Guide() { return *FGuide; }
+    QLabel* Strip() const { return FStrip; }
+    void Press();
+    // After any change of the board: a stale explanation goes.
+    void Refresh();
+
+private:
+    void Show();
+
+    TForm1& Form;
+    TQtFace& Face;
+    std::unique_ptr<TStepGuide> FGuide;
+    QPointer<QLabel> FStrip;
+};

@@ -1,0 +1,506 @@
+#include "GameShell.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QRegularExpressionValidator>
+#include <QScreen>
+#include <QSettings>
+#include <QSpinBox>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+#include <chrono>
+#include <filesystem>
+
+#include "ExplainStrip.h"
+#include "GridPainting.h"
+#include "QtFace.h"
+#include "platform/Services.h"
+#include "ui/U_Zelkan2.h"
+
+struct TMadeResult {
+    bool Ok = false;
+    TNewPuzzle Puzzle;
+    std::string Error;
+};
+
+namespace {
+
+const QString Title = QStringLiteral("Zelkan");
+constexpr int MaxRecent = 8;
+
+// The desktop's own key for a standard item, or the usual one where the desktop names none.
+QList<QKeySequence> KeysOf(QKeySequence::StandardKey Standard, const char* Usual) {
+    QList<QKeySequence> Keys = QKeySequence::keyBindings(Standard);
+    if (Keys.isEmpty()) Keys << QKeySequence(QLatin1String(Usual));
+    return Keys;
+}
+
+// The program's settings, one file for the program (~/.config/zelkan.conf on Linux)
+// rather than one under an organisation's folder.
+QSettings Settings() { return QSettings(QSettings::defaultFormat(), QSettings::UserScope, QStringLiteral("zelkan")); }
+
+int64_t SteadyNow() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+std::string Local(const QString& Path) { return QFile::encodeName(Path).toStdString(); }
+QString FromLocal(const std::string& Path) { return QFile::decodeName(Path.c_str()); }
+
+// The board as the window paints it, scaled to fill the page below the puzzle's name.
+void PaintPage(TForm1& Form, QPainter& P, const QRect& Page) {
+    const QString Name = QtText(Form.Label1.Caption());
+    QFont Heading(QStringLiteral("Arial"));
+    Heading.setPixelSize(std::max(12, Page.height() / 40));
+    P.setFont(Heading);
+    P.setPen(Qt::black);
+    const int Head = QFontMetrics(Heading).height() * 2;
+    P.drawText(QRect(Page.left(), Page.top(), Page.width(), Head), Qt::AlignLeft | Qt::AlignTop, Name);
+
+    TStringGrid& Grid = Form.BoardGrid;
+    const int W = Grid.Width(), H = Grid.Height();
+    if (W <= 0 || H <= 0) return;
+    const double Scale = std::min(double(Page.width()) / W, double(Page.height() - Head) / H);
+    P.save();
+    P.translate(Page.left() + (Page.width() - W * Scale) / 2, Page.top() + Head);
+    P.scale(Scale, Scale);
+    PaintGrid(Grid, P, QRect(0, 0, W, H), false);
+    P.restore();
+}
+
+}  // namespace
+
+TGameShell::TGameShell(TForm1& AForm, TQtFace& AFace, TGameShellPlaces Places)
+    : Form(AForm), Face(AFace), DataFolder(Places.DataFolder) {
+    if (DataFolder.isEmpty()) DataFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    FSession = std::make_unique<TGameSession>(Form, SteadyNow, Local(DataFolder));
+    FSession->Ask = [this](const std::string& Q) { return Ask(QtText(Q)); };
+    FSession->OnChanged = [this] { Refresh(); };
+    FExplain = std::make_unique<TExplainStrip>(Form, Face, *FSession);
+    QSettings S(Settings());
+    FSession->SetMarkErrors(S.value(QStringLiteral("view/markErrors"), false).toBool());
+    Build();
+    Face.Window()->installEventFilter(this);
+    Ticker = new QTimer(this);
+    Ticker->setInterval(250);
+    connect(Ticker, &QTimer::timeout, this, [this] { Refresh(); });
+    Ticker->start();
+    Refresh();
+}
+
+TGameShell::~TGameShell() {
+    if (Worker.joinable()) Worker.join();
+    if (Face.Window()) Face.Window()->removeEventFilter(this);
+    FExplain.reset();
+    FSession.reset();
+}
+
+QAction* TGameShell::Action(const QString& Name) const { return Face.Window()->findChild<QAction*>(Name); }
+
+QAction* TGameShell::Add(QMenu* Menu, const QString& Name, const QString& Text, std::function<void()> Do) {
+    auto* A = new QAction(Text, Face.Window());
+    A->setObjectName(Name);
+    connect(A, &QAction::triggered, this, [this, Do = std::move(Do)] { Run(Do); });
+    if (Menu)
+        Menu->addAction(A);
+    else
+        Face.Window()->addAction(A);
+    return A;
+}
+
+void TGameShell::Build() {
+    Bar = new QMenuBar;
+    Bar->setObjectName(QStringLiteral("MenuBar"));
+    Bar->setNativeMenuBar(false);
+    TGameSession& G = *FSession;
+
+    QMenu* Game = Bar->addMenu(QStringLiteral("&Game"));
+    Add(Game, QStringLiteral("actionNewPuzzle"), QStringLiteral("&New puzzle..."), [this] { NewPuzzle(); })
+        ->setShortcuts(KeysOf(QKeySequence::New, "Ctrl+N"));
+    Add(Game, QStringLiteral("actionOpenCase"), QStringLiteral("&Open case..."), [this] { OpenCaseDialog(); })
+        ->setShortcuts(KeysOf(QKeySequence::Open, "Ctrl+O"));
+    Recent = Game->addMenu(QStringLiteral("Open &recent"));
+    Recent->setObjectName(QStringLiteral("menuRecent"));
+    Add(Game, QStringLiteral("actionRestart"), QStringLiteral("R&estart"), [&G] { G.Restart(); })
+        ->setShortcut(QKeySequence(QStringLiteral("Ctrl+R")));
+    Add(Game, QStringLiteral("actionSaveCaseAs"), QStringLiteral("&Save case as..."), [this] { SaveCaseAs(); })
+        ->setShortcuts(KeysOf(QKeySequence::SaveAs, "Ctrl+Shift+S"));
+    Game->addSeparator();
+    Add(Game, QStringLiteral("actionPrint"), QStringLiteral("&Print..."), [this] { Print(); })
+        ->setShortcuts(KeysOf(QKeySequence::Print, "Ctrl+P"));
+    Add(Game, QStringLiteral("actionExportPdf"), QStringLiteral("E&xport PDF..."), [this] { ExportPdf(); });
+    Game->addSeparator();
+    QAction* Quit = Add(Game, QStringLiteral("actionQuit"), QStringLiteral("&Quit"), [this] { Face.Window()->close(); });
+    Quit->setShortcuts(KeysOf(QKeySequence::Quit, "Ctrl+Q"));
+
+    QMenu* Edit = Bar->addMenu(QStringLiteral("&Edit"));
+    Add(Edit, QStringLiteral("actionUndo"), QStringLiteral("&Undo"), [&G] { G.Undo(); })
+        ->setShortcut(QKeySequence(QStringLiteral("Ctrl+Z")));
+    Add(Edit, QStringLiteral("actionRedo"), QStringLiteral("&Redo"), [&G] { G.Redo(); })
+        ->setShortcuts({QKeySequence(QStringLiteral("Ctrl+Shift+Z")), QKeySequence(QStringLiteral("Ctrl+Y"))});
+    Edit->addSeparator();
+    // Delete does what the space bar does; Backspace is left to the window, which ignores it.
+    Add(Edit, QStringLiteral("actionClearCell"), QStringLiteral("&Clear cell"), [&G] { G.ClearCell(); })
+        ->setShortcut(QKeySequence(Qt::Key_Delete));
+    QAction* NotesMode = Add(Edit, QStringLiteral("actionNotesMode"), QStringLiteral("&Notes mode"), [this, &G] {
+        G.NotesMode = Action(QStringLiteral("actionNotesMode"))->isChecked();
+    });
+    NotesMode->setCheckable(true);
+    NotesMode->setShortcut(QKeySequence(QStringLiteral("Ctrl+M")));
+    QMenu* Toggle = Edit->addMenu(QStringLiteral("&Toggle note"));
+    for (int D = 1; D <= 9; ++D) {
+        const QString Digit = QString::number(D);
+        QAction* Note = Add(Toggle, QStringLiteral("actionNote") + Digit, QStringLiteral("Note &") + Digit,
+                            [&G, D] { G.ToggleNote(D); });
+        Note->setShortcuts({QKeySequence(QStringLiteral("Ctrl+") + Digit), QKeySequence(QStringLiteral("Alt+") + Digit)});
+        // The keys of a menu two levels down count only when the window holds them too.
+        Face.Window()->addAction(Note);
+    }
+    QAction* PeerNotes = Add(Edit, QStringLiteral("actionClearPeerNotes"),
+                             QStringLiteral("A value clears its &row and column notes"), [this, &G] {
+                                 G.ClearPeerNotes = Action(QStringLiteral("actionClearPeerNotes"))->isChecked();
+                                 Settings().setValue(QStringLiteral("edit/clearPeerNotes"), G.ClearPeerNotes);
+                             });
+    PeerNotes->setCheckable(true);
+    G.ClearPeerNotes = Settings().value(QStringLiteral("edit/clearPeerNotes"), true).toBool();
+    PeerNotes->setChecked(G.ClearPeerNotes);
+    Add(Edit, QStringLiteral("actionClearAllNotes"), QStringLiteral("Clear &all notes"), [&G] { G.ClearAllNotes(); });
+
+    QMenu* View = Bar->addMenu(QStringLiteral("&View"));
+    QAction* Mark = Add(View, QStringLiteral("actionMarkErrors"), QStringLiteral("&Mark errors"), [this, &G] {
+        G.SetMarkErrors(Action(QStringLiteral("actionMarkErrors"))->isChecked());
+        Settings().setValue(QStringLiteral("view/markErrors"), G.MarkErrors());
+    });
+    Mark->setCheckable(true);
+    Mark->setChecked(G.MarkErrors());
+    Mark->setShortcut(QKeySequence(QStringLiteral("Ctrl+E")));
+    QAction* TimerShown = Add(View, QStringLiteral("actionTimer"), QStringLiteral("&Timer"), [this] {
+        const bool On = Action(QStringLiteral("actionTimer"))->isChecked();
+        Timer->setVisible(On);
+        Settings().setValue(QStringLiteral("view/timer"), On);
+    });
+    TimerShown->setCheckable(true);
+    TimerShown->setChecked(Settings().value(QStringLiteral("view/timer"), true).toBool());
+    TimerShown->setShortcut(QKeySequence(QStringLiteral("Ctrl+T")));
+
+    QMenu* Help = Bar->addMenu(QStringLiteral("&Help"));
+    Add(Help, QStringLiteral("actionHowToPlay"), QStringLiteral("&How to play"), [this] { Form.StaticText1.Click(); })
+        ->setShortcuts(KeysOf(QKeySequence::HelpContents, "F1"));
+    Add(Help, QStringLiteral("actionHint"), QStringLiteral("H&int"), [&G] { G.Hint(); })
+        ->setShortcut(QKeySequence(QStringLiteral("Ctrl+H")));
+    Add(Help, QStringLiteral("actionExplainStep"), QStringLiteral("&Explain next step"), [this] { FExplain->Press(); })
+        ->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+H")));
+    Add(Help, QStringLiteral("actionAbout"), QStringLiteral("&About Zelkan"), [this] { About(); });
+
+    // Escape ends the pauses of a playback; it is no item of a menu.
+    auto* Skip = new QAction(Face.Window());
+    Skip->setObjectName(QStringLiteral("actionFinishPlayback"));
+    Skip->setShortcut(QKeySequence(Qt::Key_Escape));
+    connect(Skip, &QAction::triggered, this, [this] { Face.FinishPauses(); });
+    Face.Window()->addAction(Skip);
+
+    Timer = new QLabel(QStringLiteral("0:00"));
+    Timer->setObjectName(QStringLiteral("TimerLabel"));
+    Timer->setContentsMargins(8, 0, 12, 0);
+    Timer->setVisible(TimerShown->isChecked());
+    Bar->setCornerWidget(Timer, Qt::TopRightCorner);
+    Face.SetMenuBar(Bar);
+    RefreshRecent();
+}
+
+void TGameShell::Run(const std::function<void()>& Do) {
+    // During a solve or with a dialog up, the window takes no new work.
+    if (Face.InEvent()) return;
+    Face.Raise(Do);
+    Refresh();
+}
+
+int TGameShell::Exec(QDialog& Dialog) { return Face.Hooks.RunModal ? Face.Hooks.RunModal(Dialog) : Dialog.exec(); }
+
+bool TGameShell::Ask(const QString& Question) {
+    QMessageBox Box(QMessageBox::Question, Title, Question, QMessageBox::Yes | QMessageBox::No, Face.Window());
+    Box.setTextFormat(Qt::PlainText);
+    Box.setDefaultButton(QMessageBox::Yes);
+    return Exec(Box) == QMessageBox::Yes;
+}
+
+void TGameShell::Tell(const QString& Text) { ShowMessage(Local(Text)); }
+
+void TGameShell::Refresh() {
+    if (!Bar) return;
+    TGameSession& G = *FSession;
+    Action(QStringLiteral("actionUndo"))->setEnabled(G.CanUndo());
+    Action(QStringLiteral("actionRedo"))->setEnabled(G.CanRedo());
+    Action(QStringLiteral("actionNewPuzzle"))->setEnabled(!Making());
+    Action(QStringLiteral("actionNotesMode"))->setChecked(G.NotesMode);
+    const bool Puzzle = Form.BoardSize >= 4;
+    if (FExplain) FExplain->Refresh();
+    for (const char* Name : {"actionRestart", "actionHint", "actionExplainStep", "actionSaveCaseAs", "actionPrint",
+                             "actionExportPdf"})
+        Action(QLatin1String(Name))->setEnabled(Puzzle);
+    Timer->setText(Making() ? QStringLiteral("Making a puzzle...") : QtText(FormatElapsed(G.ElapsedMs())));
+    if (Form.CaseFileName != LastCase) RememberCase();
+}
+
+// Every case that comes onto the board goes to the top of the recent list, and its
+// folder is where the open dialog starts next time.
+void TGameShell::RememberCase() {
+    LastCase = Form.CaseFileName;
+    if (!FileExists(LastCase) || Form.BoardSize < 4) return;
+    const QString Path = QFileInfo(FromLocal(LastCase)).absoluteFilePath();
+    QSettings S(Settings());
+    if (!Path.startsWith(PuzzlesFolder() + QLatin1Char('/'))) {
+        QStringList List = S.value(QStringLiteral("recent/cases")).toStringList();
+        List.removeAll(Path);
+        List.prepend(Path);
+        while (List.size() > MaxRecent) List.removeLast();
+        S.setValue(QStringLiteral("recent/cases"), List);
+        S.setValue(QStringLiteral("dialog/folder"), QFileInfo(Path).absolutePath());
+        Form.OpenDialog1.InitialDir = Local(QFileInfo(Path).absolutePath() + QLatin1Char('/'));
+    }
+    RefreshRecent();
+}
+
+void TGameShell::RefreshRecent() {
+    Recent->clear();
+    const QStringList List = Settings().value(QStringLiteral("recent/cases")).toStringList();
+    for (qsizetype I = 0; I < List.size(); ++I) {
+        const QString Path = List[I];
+        auto* A = Recent->addAction(QStringLiteral("&%1 %2").arg(I + 1).arg(QFileInfo(Path).fileName()));
+        A->setObjectName(QStringLiteral("actionRecent%1").arg(I + 1));
+        A->setToolTip(Path);
+        connect(A, &QAction::triggered, this, [this, Path] { Run([this, Path] { FSession->OpenCase(Local(Path)); }); });
+    }
+    Recent->setEnabled(!List.isEmpty());
+}
+
+QString TGameShell::PuzzlesFolder() { return QDir(DataFolder).absoluteFilePath(QStringLiteral("puzzles")); }
+
+void TGameShell::OpenCaseDialog() { Form.LoadBtn.Click(); }
+
+void TGameShell::NewPuzzle() {
+    if (Making()) return;
+    QSettings S(Settings());
+    QDialog Dialog(Face.Window());
+    Dialog.setObjectName(QStringLiteral("NewPuzzleDialog"));
+    Dialog.setWindowTitle(QStringLiteral("New puzzle"));
+    auto* Size = new QSpinBox(&Dialog);
+    Size->setObjectName(QStringLiteral("size"));
+    Size->setRange(4, 9);
+    Size->setValue(S.value(QStringLiteral("newPuzzle/size"), 9).toInt());
+    auto* Level = new QComboBox(&Dialog);
+    Level->setObjectName(QStringLiteral("difficulty"));
+    for (int32_t L = 1; L <= 4; ++L) Level->addItem(QtText(LevelName(L)));
+    Level->setCurrentIndex(std::clamp(S.value(QStringLiteral("newPuzzle/level"), 3).toInt(), 1, 4) - 1);
+    auto* Seed = new QLineEdit(&Dialog);
+    Seed->setObjectName(QStringLiteral("seed"));
+    Seed->setPlaceholderText(QStringLiteral("any"));
+    Seed->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,9}")), Seed));
+    Seed->setText(S.value(QStringLiteral("newPuzzle/seed")).toString());
+    auto* Buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &Dialog);
+    connect(Buttons, &QDialogButtonBox::accepted, &Dialog, &QDialog::accept);
+    connect(Buttons, &QDialogButtonBox::rejected, &Dialog, &QDialog::reject);
+    auto* Form_ = new QFormLayout(&Dialog);
+    Form_->addRow(QStringLiteral("&Size:"), Size);
+    Form_->addRow(QStringLiteral("&Difficulty:"), Level);
+    Form_->addRow(QStringLiteral("S&eed (optional):"), Seed);
+    Form_->addRow(Buttons);
+    if (Exec(Dialog) != QDialog::Accepted) return;
+
+    TNewPuzzleChoice Choice;
+    Choice.Size = Size->value();
+    Choice.Level = Level->currentIndex() + 1;
+    Choice.SeedGiven = !Seed->text().isEmpty();
+    Choice.Seed = Seed->text().toULongLong();
+    S.setValue(QStringLiteral("newPuzzle/size"), Choice.Size);
+    S.setValue(QStringLiteral("newPuzzle/level"), Choice.Level);
+    S.setValue(QStringLiteral("newPuzzle/seed"), Seed->text());
+
+    // The generator runs beside the window, which goes on painting and taking input.
+    if (Worker.joinable()) Worker.join();
+    WorkerDone = false;
+    Worker = std::thread([this, Choice] {
+        auto Result = std::make_shared<TMadeResult>();
+        Result->Ok = MakeNewPuzzle(Choice, Result->Puzzle, Result->Error);
+        QMetaObject::invokeMethod(this, [this, Result] { Made(Result); }, Qt::QueuedConnection);
+    });
+    Refresh();
+}
+
+void TGameShell::Made(std::shared_ptr<TMadeResult> Result) {
+    // A solve or a dialog may be running: the puzzle waits until it is over.
+    if (Face.InEvent()) {
+        QTimer::singleShot(50, this, [this, Result] { Made(Result); });
+        return;
+    }
+    if (Worker.joinable()) Worker.join();
+    WorkerDone = true;
+    Run([this, Result] {
+        if (!Result->Ok) {
+            Tell(QStringLiteral("No puzzle could be made: ") + QtText(Result->Error));
+            return;
+        }
+        QString Folder = PuzzlesFolder();
+        if (!QDir().mkpath(Folder) || !QFileInfo(Folder).isWritable()) {
+            // No data folder to keep it in: the puzzle still comes, from a folder of this run.
+            if (!Scratch) Scratch = std::make_unique<QTemporaryDir>();
+            Folder = Scratch->path();
+        }
+        FSession->OpenNewPuzzle(Result->Puzzle, Local(Folder));
+    });
+}
+
+void TGameShell::SaveCaseAs() {
+    if (!FileExists(Form.CaseFileName)) return;
+    const QString From = FromLocal(Form.CaseFileName);
+    QFileDialog Box(Face.Window(), QStringLiteral("Save case as"),
+                    Settings().value(QStringLiteral("dialog/folder"), QDir::homePath()).toString());
+    Box.setAcceptMode(QFileDialog::AcceptSave);
+    Box.setNameFilters({QStringLiteral("Zelkan Cases (*.txt)"), QStringLiteral("All files (*)")});
+    Box.setDefaultSuffix(QStringLiteral("txt"));
+    Box.selectFile(QFileInfo(From).fileName());
+    if (Exec(Box) != QDialog::Accepted || Box.selectedFiles().isEmpty()) return;
+    const QString To = Box.selectedFiles().first();
+    if (QFileInfo(To).absoluteFilePath() == QFileInfo(From).absoluteFilePath()) return;
+    QFile::remove(To);
+    if (!QFile::copy(From, To)) Tell(QStringLiteral("The case could not be saved as ") + To);
+}
+
+bool TGameShell::WritePdf(const QString& File) {
+    QPdfWriter Pdf(File);
+    Pdf.setTitle(QtText(Form.Label1.Caption()));
+    Pdf.setCreator(QStringLiteral("Zelkan"));
+    Pdf.setPageSize(QPageSize(QPageSize::A4));
+    Pdf.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+    QPainter P;
+    if (!P.begin(&Pdf)) return false;
+    PaintPage(Form, P, QRect(0, 0, Pdf.width(), Pdf.height()));
+    return P.end();
+}
+
+void TGameShell::Print() {
+    QPrinter Printer(QPrinter::HighResolution);
+    Printer.setDocName(QtText(Form.Label1.Caption()));
+    QPrintDialog Dialog(&Printer, Face.Window());
+    if (Exec(Dialog) != QDialog::Accepted) return;
+    QPainter P;
+    if (!P.begin(&Printer)) {
+        Tell(QStringLiteral("The printer could not be started."));
+        return;
+    }
+    PaintPage(Form, P, Printer.pageLayout().paintRectPixels(Printer.resolution()).translated(
+                           -Printer.pageLayout().paintRectPixels(Printer.resolution()).topLeft()));
+    P.end();
+}
+
+void TGameShell::ExportPdf() {
+    QFileDialog Box(Face.Window(), QStringLiteral("Export PDF"),
+                    Settings().value(QStringLiteral("dialog/pdfFolder"), QDir::homePath()).toString());
+    Box.setAcceptMode(QFileDialog::AcceptSave);
+    Box.setNameFilters({QStringLiteral("PDF files (*.pdf)")});
+    Box.setDefaultSuffix(QStringLiteral("pdf"));
+    Box.selectFile(QFileInfo(FromLocal(Form.CaseFileName)).completeBaseName() + QStringLiteral(".pdf"));
+    if (Exec(Box) != QDialog::Accepted || Box.selectedFiles().isEmpty()) return;
+    const QString File = Box.selectedFiles().first();
+    Settings().setValue(QStringLiteral("dialog/pdfFolder"), QFileInfo(File).absolutePath());
+    if (!WritePdf(File)) Tell(QStringLiteral("The PDF could not be written to ") + File);
+}
+
+void TGameShell::About() {
+    QMessageBox Box(QMessageBox::Information, QStringLiteral("About Zelkan"),
+                    QStringLiteral("Zelkan Puzzle Version 2.1\n\nCage-arithmetic Latin squares, 4 x 4 to 9 x 9: "
+                                   "play, check, take notes and hints, or let the solver show the way."),
+                    QMessageBox::Ok, Face.Window());
+    Box.setTextFormat(Qt::PlainText);
+    Exec(Box);
+}
+
+void TGameShell::Save() {
+    FSession->SaveProgress();
+    QSettings S(Settings());
+    if (Face.Window()) S.setValue(QStringLiteral("window/position"), Face.Window()->pos());
+    const std::string& Key = FSession->PuzzleKey();
+    if (!Key.empty() && FSession->HasProgress(Key, Form.BoardSize)) {
+        S.setValue(QStringLiteral("last/case"), FromLocal(Form.CaseFileName));
+        S.setValue(QStringLiteral("last/key"), QtText(Key));
+        S.setValue(QStringLiteral("last/size"), Form.BoardSize);
+        S.setValue(QStringLiteral("last/title"), QtText(FSession->PuzzleTitle()));
+    } else {
+        S.remove(QStringLiteral("last"));
+    }
+}
+
+void TGameShell::Started() {
+    QSettings S(Settings());
+    if (S.contains(QStringLiteral("window/position"))) {
+        const QPoint At = S.value(QStringLiteral("window/position")).toPoint();
+        // Only onto a screen that is still there.
+        if (QGuiApplication::screenAt(At + QPoint(40, 40))) Face.Window()->move(At);
+    }
+    const QString Folder = S.value(QStringLiteral("dialog/folder")).toString();
+    if (!Folder.isEmpty() && QFileInfo(Folder).isDir()) Form.OpenDialog1.InitialDir = Local(Folder + QLatin1Char('/'));
+    OfferPending = true;
+    if (Face.WasActivated()) QTimer::singleShot(0, this, [this] { OfferLastPuzzle(); });
+}
+
+void TGameShell::OfferLastPuzzle() {
+    if (!OfferPending) return;
+    OfferPending = false;
+    QSettings S(Settings());
+    // The puzzle of the last run, when its progress is still there and the program was
+    // not started with a case of its own.
+    if (!Form.StartCase.empty()) return;
+    const std::string Case = Local(S.value(QStringLiteral("last/case")).toString());
+    const std::string Key = Local(S.value(QStringLiteral("last/key")).toString());
+    const int32_t N = S.value(QStringLiteral("last/size")).toInt();
+    if (Case.empty() || !FileExists(Case) || !FSession->HasProgress(Key, N)) return;
+    // The default case may be that puzzle: it has offered its progress already.
+    if (Key == FSession->PuzzleKey()) return;
+    const std::string PuzzleTitle = Local(S.value(QStringLiteral("last/title")).toString());
+    const QString Name = PuzzleTitle.empty() ? QFileInfo(FromLocal(Case)).fileName() : QtText(PuzzleTitle);
+    Run([&] {
+        if (Ask(QStringLiteral("Go on with %1 where you left off?").arg(Name)))
+            FSession->OpenCase(Case, PuzzleTitle, true);
+    });
+}
+
+bool TGameShell::eventFilter(QObject* Watched, QEvent* E) {
+    if (Watched == Face.Window()) {
+        if (E->type() == QEvent::WindowActivate) {
+            // After the window's own activation (the default case), which the event is on its way to.
+            QTimer::singleShot(0, this, [this] {
+                Refresh();
+                OfferLastPuzzle();
+            });
+        } else if (E->type() == QEvent::WindowStateChange) {
+            FSession->WindowMinimised(Face.Window()->isMinimized());
+        } else if (E->type() == QEvent::Close && !Face.InEvent()) {
+            // A close asked for during a solve comes again once the solve is over.
+            Save();
+        }
+    }
+    return QObject::eventFilter(Watched, E);
+}

@@ -1,0 +1,91 @@
+// The player's menus around the main window on the Qt face: a menu bar above the client
+// area, the keys that type no character (Ctrl and Alt combinations, Delete, Escape, the
+// function keys) and the dialogs of the player's aids. What they do is the game session's
+// (game/GameSession.h); this shell only wires it to Qt, and keeps the settings.
+#pragma once
+
+#include <QLabel>
+#include <QMenuBar>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <thread>
+
+#include "game/GameSession.h"
+
+class QAction;
+class QMenu;
+class QTimer;
+class QTemporaryDir;
+class TForm1;
+class TQtFace;
+class TExplainStrip;
+
+struct TGameShellPlaces {
+    // Saved progress and made puzzles; empty: QStandardPaths::AppDataLocation.
+    QString DataFolder;
+};
+
+class TGameShell final : public QObject {
+public:
+    TGameShell(TForm1& AForm, TQtFace& AFace, TGameShellPlaces Places = {});
+    ~TGameShell() override;
+
+    TGameSession& Session() { return *FSession; }
+    TExplainStrip& Explain() { return *FExplain; }
+    QMenuBar* MenuBar() const { return Bar; }
+    // The item of the menus (or of the keys) by its object name, e.g. "actionUndo".
+    QAction* Action(const QString& Name) const;
+    QLabel* TimerLabel() const { return Timer; }
+    // Call once the window has been shown: puts the window where it last was and, after
+    // the window's first activation (which loads the default case), offers the puzzle
+    // that was being played when it last closed.
+    void Started();
+    // Keeps the progress and the settings (the window closes).
+    void Save();
+    // True while a new puzzle is being made.
+    bool Making() const { return Worker.joinable() && !WorkerDone; }
+    // Prints the board, one puzzle to a page, into a PDF file; false when it cannot be written.
+    bool WritePdf(const QString& File);
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* E) override;
+
+private:
+    QAction* Add(QMenu* Menu, const QString& Name, const QString& Text, std::function<void()> Do);
+    void Build();
+    // Runs a menu action as the window runs its events; nothing while one already runs.
+    void Run(const std::function<void()>& Do);
+    bool Ask(const QString& Question);
+    void Tell(const QString& Text);
+    int Exec(class QDialog& Dialog);
+    void Refresh();
+    void RememberCase();
+    void RefreshRecent();
+    void NewPuzzle();
+    void Made(std::shared_ptr<struct TMadeResult> Result);
+    void OpenCaseDialog();
+    void SaveCaseAs();
+    void Print();
+    void ExportPdf();
+    void About();
+    QString PuzzlesFolder();
+    void OfferLastPuzzle();
+    bool OfferPending = false;
+
+    TForm1& Form;
+    TQtFace& Face;
+    QString DataFolder;
+    std::unique_ptr<TGameSession> FSession;
+    std::unique_ptr<TExplainStrip> FExplain;
+    QPointer<QMenuBar> Bar;
+    QPointer<QLabel> Timer;
+    QMenu* Recent = nullptr;
+    QTimer* Ticker = nullptr;
+    std::unique_ptr<QTemporaryDir> Scratch;
+    std::thread Worker;
+    bool WorkerDone = true;
+    std::string LastCase;
+};

@@ -1,0 +1,263 @@
+// The pieces of the player's aids on their own: notes, the undo history, the error marks,
+// the timer's clock and the new-puzzle request.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "game/BoardNotes.h"
+#include "game/ErrorMarks.h"
+#include "game/GameClock.h"
+#include "game/NewPuzzle.h"
+#include "game/UndoHistory.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+TBoardValues Board(const std::vector<std::string>& Rows) {
+    TBoardValues V;
+    V.N = static_cast<int32_t>(Rows.size());
+    for (const std::string& R : Rows)
+        for (char C : R) V.Cells.push_back(C == '.' ? 0 : C - '0');
+    return V;
+}
+
+TEST(BoardNotes, KeepsDigitsOfTheBoardOnlyAndInsideIt) {
+    TBoardNotes Notes;
+    Notes.Reset(4);
+    EXPECT_FALSE(Notes.Any());
+    Notes.Set(1, 2, static_cast<TNoteMask>(NoteBit(2) | NoteBit(4) | NoteBit(7)));
+    EXPECT_EQ(Notes.At(1, 2), NoteBit(2) | NoteBit(4)) << "a 7 has no place on a 4 x 4 board";
+    EXPECT_EQ(Notes.At(2, 1), 0) << "column and row are not swapped";
+    Notes.Set(4, 0, NoteBit(1));
+    Notes.Set(-1, 0, NoteBit(1));
+    EXPECT_EQ(Notes.At(4, 0), 0);
+    EXPECT_TRUE(Notes.Any());
+    Notes.Reset(4);
+    EXPECT_FALSE(Notes.Any());
+}
+
+TEST(UndoHistory, UndoRedoAndANewMoveDropsTheRedoBranch) {
+    TUndoHistory H;
+    const TMove A{{0, 0, ' ', '1', 0, 0}}, B{{1, 0, ' ', '2', 0, 0}}, C{{2, 0, ' ', '3', 0, 0}};
+    H.Record(A);
+    H.Record(B);
+    H.Record({});  // nothing happened: no move
+    EXPECT_EQ(H.Moves_().size(), 2u);
+    ASSERT_NE(H.Undo(), nullptr);
+    EXPECT_EQ(*H.Redo(), B);
+    EXPECT_EQ(*H.Undo(), B);
+    EXPECT_EQ(*H.Undo(), A);
+    EXPECT_EQ(H.Undo(), nullptr);
+    H.Record(C);
+    EXPECT_FALSE(H.CanRedo()) << "A and B can no longer be redone over C";
+    EXPECT_EQ(H.Moves_(), (std::vector<TMove>{C}));
+    EXPECT_FALSE(H.Restore({A}, 2));
+    EXPECT_FALSE(H.CanUndo());
+    EXPECT_TRUE(H.Restore({A, B}, 1));
+    EXPECT_EQ(*H.Redo(), B);
+}
+
+TEST(ErrorMarks, RepeatsInRowsAndColumnsAreMarkedOnBothCells) {
+    const TBoardValues V = Board({"1.1.", "....", "2...", "2..."});
+    const TErrorMarks M = FindErrorMarks(V, {});
+    EXPECT_TRUE(M.RepeatedAt(0, 0));
+    EXPECT_TRUE(M.RepeatedAt(2, 0));
+    EXPECT_TRUE(M.RepeatedAt(0, 2));
+    EXPECT_TRUE(M.RepeatedAt(0, 3));
+    EXPECT_FALSE(M.RepeatedAt(1, 0));
+    EXPECT_TRUE(M.Any());
+    EXPECT_FALSE(FindErrorMarks(Board({"1234", "2341", "....", "...."}), {}).Any());
+}
+
+TEST(ErrorMarks, CagesAreJudgedOnlyWhenFullAndAsTheCheckerJudgesThem) {
+    struct Case {
+        const char* Name;
+        TCagerec Cage;
+        std::vector<std::string> Rows;
+        bool Wrong;
+    };
+    const std::vector<Case> Cases = {
+        {"sum right", MakeCage({{0, 0}, {1, 0}}, '+', 3), {"12..", "....", "....", "...."}, false},
+        {"sum wrong", MakeCage({{0, 0}, {1, 0}}, '+', 4), {"12..", "....", "....", "...."}, true},
+        {"sum not full", MakeCage({{0, 0}, {1, 0}}, '+', 4), {"1...", "....", "....", "...."}, false},
+        {"product wrong", MakeCage({{0, 0}, {0, 1}}, 'x', 6), {"2...", "4...", "....", "...."}, true},
+        {"difference either way", MakeCage({{0, 0}, {1, 0}}, '-', 3), {"14..", "....", "....", "...."}, false},
+        {"quotient 6 and 4 passes 1", MakeCage({{0, 0}, {1, 0}}, '/', 1), {"64..", "....", "....", "...."}, false},
+        {"quotient wrong", MakeCage({{0, 0}, {1, 0}}, '/', 2), {"64..", "....", "....", "...."}, true},
+        {"three-cell difference", MakeCage({{0, 0}, {1, 0}, {2, 0}}, '-', 1), {"123.", "....", "....", "...."}, true},
+        {"single wrong", MakeCage({{2, 1}}, '=', 3), {"....", "..2.", "....", "...."}, true},
+        {"single right", MakeCage({{2, 1}}, '=', 2), {"....", "..2.", "....", "...."}, false},
+        {"two-cell single", MakeCage({{0, 0}, {1, 0}}, '=', 1), {"12..", "....", "....", "...."}, true},
+        {"unknown operator", MakeCage({{0, 0}}, '?', 7), {"1...", "....", "....", "...."}, false},
+    };
+    for (const Case& C : Cases) {
+        const TErrorMarks M = FindErrorMarks(Board(C.Rows), {C.Cage});
+        EXPECT_EQ(M.WrongCage[0], C.Wrong) << C.Name;
+        const TCellrec& First = C.Cage.Cells[0];
+        EXPECT_EQ(M.WrongLabelAt(First.Col, First.Row), C.Wrong) << C.Name << ": the label cell carries the mark";
+    }
+}
+
+TEST(GameClock, CountsOnlyWhileRunningAndNotMinimised) {
+    int64_t Now = 1000;
+    TGameClock Clock([&] { return Now; });
+    EXPECT_EQ(Clock.Elapsed(), 0);
+    Clock.Start(5000);
+    Now += 2000;
+    EXPECT_EQ(Clock.Elapsed(), 7000);
+    Clock.Pause();
+    Now += 60000;
+    EXPECT_EQ(Clock.Elapsed(), 7000) << "no time passes while the window is minimised";
+    Clock.Resume();
+    Now += 500;
+    EXPECT_EQ(Clock.Elapsed(), 7500);
+    Clock.Stop();
+    Now += 9000;
+    Clock.Resume();
+    EXPECT_EQ(Clock.Elapsed(), 7500) << "a finished board's time stays, and showing the window again does not restart it";
+    EXPECT_TRUE(Clock.Stopped());
+    Clock.Start(Clock.Elapsed());
+    Now -= 100000;
+    EXPECT_EQ(Clock.Elapsed(), 7500) << "a clock that steps back takes no time away";
+}
+
+TEST(GameClock, FormatsMinutesAndHours) {
+    EXPECT_EQ(FormatElapsed(0), "0:00");
+    EXPECT_EQ(FormatElapsed(245999), "4:05");
+    EXPECT_EQ(FormatElapsed(3723000), "1:02:03");
+    EXPECT_EQ(FormatElapsed(-5), "0:00");
+}
+
+TEST(NewPuzzle, TheSameSeedGivesTheSamePuzzleAndItsTitle) {
+    TNewPuzzleChoice Choice{9, 3, true, 1234};
+    TNewPuzzle A, B;
+    std::string Error;
+    ASSERT_TRUE(MakeNewPuzzle(Choice, A, Error)) << Error;
+    ASSERT_TRUE(MakeNewPuzzle(Choice, B, Error)) << Error;
+    EXPECT_EQ(A.CaseText, B.CaseText);
+    EXPECT_EQ(A.Title, "9x9 hard #1234");
+    EXPECT_EQ(A.FileName, "9x9-hard-1234.txt");
+    Choice.Seed = 1235;
+    ASSERT_TRUE(MakeNewPuzzle(Choice, B, Error)) << Error;
+    EXPECT_NE(A.CaseText, B.CaseText);
+
+    TNewPuzzleChoice Drawn{5, 1, false, 0};
+    ASSERT_TRUE(MakeNewPuzzle(Drawn, A, Error)) << Error;
+    EXPECT_TRUE(A.Choice.SeedGiven) << "the drawn seed is kept, so the title names a puzzle one can make again";
+    EXPECT_LE(A.Choice.Seed, MaxSeed);
+    EXPECT_EQ(A.Title, "5x5 easy #" + std::to_string(A.Choice.Seed));
+}
+
+TEST(NewPuzzle, RefusesChoicesOutOfRange) {
+    const std::vector<TNewPuzzleChoice> Bad = {{3, 1, true, 1}, {10, 1, true, 1}, {6, 0, true, 1}, {6, 5, true, 1},
+                                               {6, 2, true, MaxSeed + 1}};
+    for (const TNewPuzzleChoice& C : Bad) {
+        TNewPuzzle P;
+        std::string Error;
+        EXPECT_FALSE(MakeNewPuzzle(C, P, Error)) << C.Size << " " << C.Level << " " << C.Seed;
+        EXPECT_FALSE(Error.empty());
+    }
+    EXPECT_EQ(LevelOfName("extreme"), 4);
+    EXPECT_EQ(LevelOfName("Hard"), 0);
+    EXPECT_EQ(LevelName(2), "medium");
+}
+
+// The window makes its puzzles on a worker thread while the player goes on; puzzles made
+// side by side must come out as each would alone.
+TEST(NewPuzzle, PuzzlesMadeOnSeveralThreadsAtOnceAreTheirSeedsPuzzles) {
+    const std::vector<TNewPuzzleChoice> Choices = {{9, 3, true, 7}, {9, 4, true, 8}, {8, 3, true, 9}, {7, 2, true, 10}};
+    std::vector<std::string> Alone;
+    for (const auto& C : Choices) {
+        TNewPuzzle P;
+        std::string Error;
+        ASSERT_TRUE(MakeNewPuzzle(C, P, Error)) << Error;
+        Alone.push_back(P.CaseText);
+    }
+    std::vector<std::string> Together(Choices.size());
+    std::vector<std::thread> Workers;
+    for (size_t I = 0; I < Choices.size(); ++I)
+        Workers.emplace_back([&, I] {
+            TNewPuzzle P;
+            std::string Error;
+            for (int Round = 0; Round < 3; ++Round)
+                if (MakeNewPuzzle(Choices[I], P, Error)) Together[I] = P.CaseText;
+        });
+    for (auto& W : Workers) W.join();
+    EXPECT_EQ(Together, Alone);
+}
+
+}  // namespace
+
+#include "drawing/BoardDrawing.h"
+
+namespace {
+
+// What a cell's drawing wrote, text by text.
+struct TTextRecorder final : TCanvasPainter {
+    struct TText {
+        int X, Y;
+        std::string Text;
+        TColor Color;
+        int Height;
+    };
+    std::vector<TText> Texts;
+    void FillRect(const TRect&, TColor) override {}
+    void Line(int, int, int, int, TColor, int) override {}
+    void TextOut(int X, int Y, const std::string& Text, const TFont& F, std::optional<TColor>) override {
+        Texts.push_back({X, Y, Text, F.Color, F.Height()});
+    }
+    int TextWidth(const std::string& Text, const TFont& F) override { return HeadlessTextWidth(Text, F); }
+    int TextHeight(const std::string& Text, const TFont& F) override { return HeadlessTextHeight(Text, F); }
+};
+
+TEST(CellDrawing, InksAndNotesOfTheAidsAndNothingWithoutThem) {
+    struct Case {
+        const char* Name;
+        const char* Text;
+        std::optional<TColor> LabelInk, ValueInk;
+        uint16_t Notes;
+        std::vector<std::pair<std::string, TColor>> Expected;
+    };
+    const TColor Ink = 0x123456;
+    const std::vector<Case> Cases = {
+        {"no aids", "31001+7", {}, {}, 0, {{"7+", Ink}, {"3", Ink}}},
+        {"red value", "31001+7", {}, clRed, 0, {{"7+", Ink}, {"3", clRed}}},
+        {"red label", "31001+7", clRed, {}, 0, {{"7+", clRed}, {"3", Ink}}},
+        {"notes under a value stay hidden", "31001+7", {}, {}, 0x1ff, {{"7+", Ink}, {"3", Ink}}},
+        {"notes of a blank cell", " 1001+7", {}, {}, NoteBit(1) | NoteBit(5) | NoteBit(9),
+         {{"7+", Ink}, {"1", TColor{0x806040}}, {"5", TColor{0x806040}}, {"9", TColor{0x806040}}}},
+    };
+    for (const Case& C : Cases) {
+        TTextRecorder Rec;
+        TCanvas Canvas;
+        Canvas.Painter = &Rec;
+        Canvas.Font.Color = Ink;
+        TCellDrawing Cell;
+        Cell.Rect = {49, 49, 97, 97};
+        Cell.Text = C.Text;
+        Cell.TextOffsetX = 18;
+        Cell.TextOffsetY = 12;
+        Cell.GridWidth = Cell.GridHeight = 196;
+        Cell.LabelInk = C.LabelInk;
+        Cell.ValueInk = C.ValueInk;
+        Cell.Notes = C.Notes;
+        Cell.NoteInk = TColor{0x806040};
+        DrawBoardCell(Canvas, Cell);
+        std::vector<std::pair<std::string, TColor>> Got;
+        for (const auto& T : Rec.Texts) Got.emplace_back(T.Text, T.Color);
+        EXPECT_EQ(Got, C.Expected) << C.Name;
+        EXPECT_EQ(Canvas.Font.Color, Ink) << C.Name << ": the canvas's colour is left as it was";
+        if (C.Notes && Rec.Texts.size() == 4) {
+            // 1 top left, 5 in the middle, 9 bottom right, all below the label and inside the cell.
+            EXPECT_LT(Rec.Texts[1].X, Rec.Texts[2].X);
+            EXPECT_LT(Rec.Texts[2].X, Rec.Texts[3].X);
+            EXPECT_LT(Rec.Texts[1].Y, Rec.Texts[2].Y);
+            EXPECT_LT(Rec.Texts[2].Y, Rec.Texts[3].Y);
+            EXPECT_GE(Rec.Texts[1].Y, 49 + 2 + Rec.Texts[0].Height - 2);
+            EXPECT_LE(Rec.Texts[3].Y + Rec.Texts[3].Height, 97);
+            EXPECT_LT(Rec.Texts[3].Height, Rec.Texts[0].Height) << "notes are smaller than the label";
+        }
+    }
+}
+
+}  // namespace

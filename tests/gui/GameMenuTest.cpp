@@ -1,0 +1,516 @@
+// The player's menus, keys and dialogs on the real window (offscreen platform): each menu
+// item and shortcut reaches the aid it names, the client area below the bar is the
+// window it always was, and the keys that type characters still go to the key handler.
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QSettings>
+#include <QSpinBox>
+#include <QTimer>
+
+#include "GuiSupport.h"
+#include "platform/qt/GameShell.h"
+
+namespace {
+
+const char* const Solution[] = {"1234", "3412", "4123", "2341"};  // of the default case
+
+class TGameGuiTest : public ::testing::Test {
+protected:
+    TTempDir Home;  // the program's folder, the data folder and the settings, all private
+    std::unique_ptr<TForm1> Form;
+    std::unique_ptr<TQtFace> Face;
+    std::unique_ptr<TGameShell> Shell;
+    std::vector<QString> Seen;                       // the text or title of each dialog, in order
+    std::deque<std::function<int(QDialog&)>> Answers;  // answers for dialogs, in order; none: Yes/OK
+    std::vector<QUrl> Opened;
+
+    void SetUp() override {
+        QSettings::setDefaultFormat(QSettings::IniFormat);
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QString::fromStdString(Home.Dir() + "config"));
+        Home.Write("vazo1.txt", ReadFile(std::string(ZELKAN_CASES_DIR) + "/vazo1.txt"));
+        ApplicationExeName() = Home.Dir() + "zelkan";
+    }
+    void TearDown() override { Stop(); ApplicationExeName().clear(); }
+
+    std::string DataDir() const { return Home.Dir() + "data"; }
+
+    void Start() {
+        Form = std::make_unique<TForm1>();
+        Face = std::make_unique<TQtFace>(*Form);
+        Face->Hooks.RunModal = [this](QDialog& D) { return Answer(D); };
+        Face->Hooks.OpenUrl = [this](const QUrl& U) {
+            Opened.push_back(U);
+            return true;
+        };
+        Shell = std::make_unique<TGameShell>(*Form, *Face, TGameShellPlaces{QString::fromStdString(DataDir())});
+        Face->Show();
+        Shell->Started();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Face->Window()));
+        Settle();
+    }
+    // The window closes as the program ends.
+    void Stop() {
+        if (Shell) Shell->Save();
+        Shell.reset();
+        Face.reset();
+        Form.reset();
+    }
+    static void Settle() {
+        for (int I = 0; I < 5; ++I) QCoreApplication::processEvents();
+    }
+    QWidget* Grid() const { return Face->WidgetOf(Form->BoardGrid); }
+    QAction* Act(const char* Name) const { return Shell->Action(QLatin1String(Name)); }
+    char Value(int C, int R) const { return Form->BoardGrid.Cells(C, R)[0]; }
+    void Key(int K, Qt::KeyboardModifiers M = Qt::NoModifier) {
+        QTest::keyClick(Grid(), static_cast<Qt::Key>(K), M);
+        Settle();
+    }
+    void Type(int C, int R, char V) {
+        Form->BoardGrid.SetCol(C);
+        Form->BoardGrid.SetRow(R);
+        QTest::keyClick(Grid(), V);
+    }
+    QImage GrabGrid() const {
+        Settle();
+        return Grid()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
+
+private:
+    int Answer(QDialog& D) {
+        if (auto* Box = qobject_cast<QMessageBox*>(&D))
+            Seen.push_back(Box->text());
+        else
+            Seen.push_back(D.objectName().isEmpty() ? D.windowTitle() : D.objectName());
+        if (!Answers.empty()) {
+            auto A = std::move(Answers.front());
+            Answers.pop_front();
+            return A(D);
+        }
+        if (auto* Box = qobject_cast<QMessageBox*>(&D))
+            return Box->standardButtons() & QMessageBox::Yes ? QMessageBox::Yes : QMessageBox::Ok;
+        return QDialog::Rejected;
+    }
+};
+
+// An answer that picks a file in a file dialog.
+std::function<int(QDialog&)> ChooseFile(const std::string& Path) {
+    return [Path](QDialog& D) {
+        auto* Files = qobject_cast<QFileDialog*>(&D);
+        EXPECT_NE(Files, nullptr);
+        if (!Files) return int(QDialog::Rejected);
+        Files->selectFile(QString::fromStdString(Path));
+        return int(QDialog::Accepted);
+    };
+}
+std::function<int(QDialog&)> No() {
+    return [](QDialog&) { return int(QMessageBox::No); };
+}
+
+TEST_F(TGameGuiTest, TheMenuBarSitsAboveTheClientAreaThatStaysAsItWas) {
+    Start();
+    QMenuBar* Bar = Shell->MenuBar();
+    const int H = Bar->height();
+    ASSERT_GT(H, 10);
+    EXPECT_EQ(Bar->geometry(), QRect(0, 0, 1118, H));
+    EXPECT_EQ(Face->Window()->size(), QSize(1118, 725 + H));
+    EXPECT_EQ(Face->ClientArea()->geometry(), QRect(0, H, 1118, 725));
+    EXPECT_EQ(Face->WidgetOf(Form->Panel1)->geometry(), QRect(0, 0, 1118, 700)) << "in the client area, as always";
+    EXPECT_EQ(Face->WidgetOf(Form->StaticText1)->geometry(), QRect(0, 700, 1118, 25));
+    EXPECT_EQ(Grid()->geometry().topLeft(), QPoint(592, 63));
+    EXPECT_EQ(Form->ClientHeight, 725);
+
+    Face->Window()->resize(1200, 800 + H);
+    Settle();
+    EXPECT_EQ(Bar->width(), 1200);
+    EXPECT_EQ(Face->WidgetOf(Form->StaticText1)->geometry(), QRect(0, 775, 1200, 25)) << "the strip stays docked";
+    Face->Window()->resize(900, 600);
+    Settle();
+    EXPECT_EQ(Face->ClientArea()->size(), QSize(1118, 725)) << "the bar comes on top of the smallest client area";
+    EXPECT_GE(Face->Window()->height(), 725 + H);
+
+    QStringList Titles;
+    for (QAction* A : Bar->actions()) Titles << A->text();
+    EXPECT_EQ(Titles, (QStringList{"&Game", "&Edit", "&View", "&Help"}));
+}
+
+TEST_F(TGameGuiTest, EveryItemHasAShortcutOrAMnemonic) {
+    Start();
+    std::function<void(QMenu*)> Walk = [&](QMenu* M) {
+        for (QAction* A : M->actions()) {
+            if (A->isSeparator()) continue;
+            if (A->menu()) Walk(A->menu());
+            EXPECT_TRUE(!A->shortcut().isEmpty() || A->text().contains(QLatin1Char('&'))) << A->text().toStdString();
+        }
+    };
+    for (QAction* A : Shell->MenuBar()->actions()) Walk(A->menu());
+    struct Expect {
+        const char* Action;
+        QKeySequence Key;
+    };
+    for (const Expect& E : std::vector<Expect>{{"actionNewPuzzle", QKeySequence("Ctrl+N")},
+                                               {"actionOpenCase", QKeySequence("Ctrl+O")},
+                                               {"actionPrint", QKeySequence("Ctrl+P")},
+                                               {"actionQuit", QKeySequence("Ctrl+Q")},
+                                               {"actionUndo", QKeySequence("Ctrl+Z")},
+                                               {"actionHint", QKeySequence("Ctrl+H")},
+                                               {"actionClearCell", QKeySequence(Qt::Key_Delete)}})
+        EXPECT_TRUE(Act(E.Action)->shortcuts().contains(E.Key)) << E.Action;
+    EXPECT_EQ(Act("actionRedo")->shortcuts(), (QList<QKeySequence>{QKeySequence("Ctrl+Shift+Z"), QKeySequence("Ctrl+Y")}));
+    EXPECT_EQ(Act("actionNote5")->shortcuts(), (QList<QKeySequence>{QKeySequence("Ctrl+5"), QKeySequence("Alt+5")}));
+}
+
+TEST_F(TGameGuiTest, NoteKeysUndoRedoAndDeleteWorkOnTheBoardWhileCharacterKeysStillReachTheHandler) {
+    Start();
+    const std::string Text = Form->BoardGrid.Cells(1, 0);
+    Form->BoardGrid.SetCol(1);
+    Key(Qt::Key_1, Qt::ControlModifier);
+    Key(Qt::Key_3, Qt::AltModifier);
+    Key(Qt::Key_9, Qt::ControlModifier);  // beyond the board
+    EXPECT_EQ(Shell->Session().Notes().At(1, 0), NoteBit(1) | NoteBit(3));
+    EXPECT_EQ(Form->BoardGrid.Cells(1, 0), Text) << "no note reaches the cell text";
+    EXPECT_EQ(Form->FilledCount, 0);
+    const QImage Img = GrabGrid();
+    const TRect R = Form->BoardGrid.CellRect(1, 0);
+    EXPECT_GT(InkIn(Img, QRect(R.Left + 3, R.Top + 18, 14, 10)), 3) << "the 1 is drawn small under the label";
+    EXPECT_EQ(InkIn(Img, QRect(R.Left + 18, R.Top + 18, 14, 10)), 0) << "no 2";
+
+    Key('2');
+    EXPECT_EQ(Value(1, 0), '2');
+    EXPECT_EQ(InkIn(GrabGrid(), QRect(R.Left + 3, R.Top + 18, 14, 10)), 0) << "a value hides the notes";
+    Key(Qt::Key_Backspace);
+    EXPECT_EQ(Value(1, 0), '2') << "Backspace stays ignored";
+    Key(Qt::Key_Delete);
+    EXPECT_EQ(Value(1, 0), ' ');
+    EXPECT_EQ(Form->FilledCount, 0);
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Value(1, 0), '2');
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Value(1, 0), ' ');
+    Key(Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(Value(1, 0), '2');
+    Key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(Value(1, 0), ' ') << "Ctrl+Shift+Z redoes the clear";
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Shell->Session().Notes().At(1, 0), NoteBit(1));
+    EXPECT_FALSE(Act("actionRedo")->isEnabled() && !Shell->Session().CanRedo());
+
+    // Notes mode, from its key and from the menu.
+    Key(Qt::Key_M, Qt::ControlModifier);
+    EXPECT_TRUE(Act("actionNotesMode")->isChecked());
+    Key('4');
+    EXPECT_EQ(Value(1, 0), ' ');
+    EXPECT_EQ(Shell->Session().Notes().At(1, 0), NoteBit(1) | NoteBit(4));
+    Act("actionNotesMode")->trigger();
+    Key('4');
+    EXPECT_EQ(Value(1, 0), '4');
+    Act("actionClearAllNotes")->trigger();
+    EXPECT_FALSE(Shell->Session().Notes().Any());
+    Act("actionUndo")->trigger();
+    EXPECT_TRUE(Shell->Session().Notes().Any());
+    Act("actionRedo")->trigger();
+    EXPECT_FALSE(Shell->Session().Notes().Any());
+    Act("actionClearCell")->trigger();
+    EXPECT_EQ(Value(1, 0), ' ');
+    EXPECT_TRUE(Seen.empty());
+
+    // A value takes its digit out of its row's notes, unless that is switched off.
+    Form->BoardGrid.SetCol(3);
+    Key(Qt::Key_2, Qt::ControlModifier);
+    Form->BoardGrid.SetCol(1);
+    Key('2');
+    EXPECT_EQ(Shell->Session().Notes().At(3, 0), 0);
+    ASSERT_TRUE(Act("actionClearPeerNotes")->isChecked());
+    Act("actionClearPeerNotes")->trigger();
+    Key(Qt::Key_Delete);
+    Form->BoardGrid.SetCol(3);
+    Key(Qt::Key_2, Qt::ControlModifier);
+    Form->BoardGrid.SetCol(1);
+    Key('2');
+    EXPECT_EQ(Shell->Session().Notes().At(3, 0), NoteBit(2));
+    Stop();
+    Start();
+    EXPECT_FALSE(Act("actionClearPeerNotes")->isChecked()) << "the choice is remembered";
+    EXPECT_FALSE(Shell->Session().ClearPeerNotes);
+}
+
+TEST_F(TGameGuiTest, EditingKeysInTheMemoStayTheMemos) {
+    Start();
+    Type(0, 0, '1');
+    auto* M = qobject_cast<QPlainTextEdit*>(Face->WidgetOf(Form->Memo2));
+    M->setFocus();
+    M->moveCursor(QTextCursor::Start);
+    const QString Before = M->toPlainText();
+    QTest::keyClick(M, Qt::Key_Delete);
+    Settle();
+    EXPECT_EQ(M->toPlainText(), Before.mid(1)) << "Delete deletes in the memo";
+    EXPECT_EQ(Value(0, 0), '1');
+    QTest::keyClick(M, Qt::Key_Z, Qt::ControlModifier);
+    Settle();
+    EXPECT_EQ(M->toPlainText(), Before) << "Ctrl+Z undoes the memo's edit";
+    EXPECT_EQ(Value(0, 0), '1') << "and not the board's";
+}
+
+TEST_F(TGameGuiTest, MarkErrorsDrawsRepeatsAndWrongCagesInRedAndIsRemembered) {
+    Start();
+    Type(0, 0, '2');
+    Type(3, 0, '2');
+    auto RedIn = [](const QImage& Img, const QRect& Area) {
+        int N = 0;
+        for (int Y = Area.top(); Y <= Area.bottom(); ++Y)
+            for (int X = Area.left(); X <= Area.right(); ++X) N += IsRed(Img.pixel(X, Y));
+        return N;
+    };
+    const TRect A = Form->BoardGrid.CellRect(0, 0);
+    const QRect Digit(A.Left + Form->TextOffsetX, A.Top + 20, 12, 13);
+    EXPECT_EQ(RedIn(GrabGrid(), Digit), 0) << "off at first";
+    Key(Qt::Key_E, Qt::ControlModifier);
+    EXPECT_TRUE(Act("actionMarkErrors")->isChecked());
+    EXPECT_GT(RedIn(GrabGrid(), Digit), 10);
+    Key(Qt::Key_Delete);  // (0,0) is the current cell
+    Type(3, 0, ' ');
+    // (1,4),(2,4) is a difference of 1: 2 and 4 miss it.
+    Type(0, 3, '2');
+    Type(1, 3, '4');
+    const TRect L = Form->BoardGrid.CellRect(0, 3);
+    EXPECT_GT(RedIn(GrabGrid(), QRect(L.Left + 3, L.Top + 3, 14, 10)), 10) << "the cage's label is red";
+    Stop();
+    // The program's one settings file (zelkan.conf in the desktop's own format), in no
+    // organisation's folder.
+    std::vector<std::string> Files;
+    for (const auto& E : std::filesystem::recursive_directory_iterator(Home.Path / "config"))
+        Files.push_back(std::filesystem::relative(E.path(), Home.Path / "config").string());
+    EXPECT_EQ(Files, std::vector<std::string>{"zelkan.ini"});
+    Start();
+    EXPECT_TRUE(Act("actionMarkErrors")->isChecked());
+    EXPECT_TRUE(Shell->Session().MarkErrors());
+}
+
+TEST_F(TGameGuiTest, HintFillsTheCurrentCellAndTheFinishCountsIt) {
+    Start();
+    for (int R = 0; R < 4; ++R)
+        for (int C = 0; C < 4; ++C)
+            if (C != 2 || R != 3) Type(C, R, Solution[R][C]);
+    Form->BoardGrid.SetCol(2);
+    Form->BoardGrid.SetRow(3);
+    Key(Qt::Key_H, Qt::ControlModifier);
+    EXPECT_EQ(Value(2, 3), Solution[3][2]);
+    ASSERT_EQ(Seen.size(), 2u);
+    EXPECT_EQ(Seen[0], "You did it!  Congratulations!");
+    EXPECT_TRUE(Seen[1].startsWith("Solved in ")) << Seen[1].toStdString();
+    EXPECT_TRUE(Seen[1].endsWith(" with 1 hint.")) << Seen[1].toStdString();
+    EXPECT_FALSE(Shell->Session().TimerRunning());
+}
+
+TEST_F(TGameGuiTest, NewPuzzleIsMadeBesideTheWindowAndTheDialogRemembersTheChoice) {
+    Start();
+    Answers.push_back([](QDialog& D) {
+        D.findChild<QSpinBox*>("size")->setValue(9);
+        D.findChild<QComboBox*>("difficulty")->setCurrentText("hard");
+        D.findChild<QLineEdit*>("seed")->setText("1234");
+        return int(QDialog::Accepted);
+    });
+    Key(Qt::Key_N, Qt::ControlModifier);
+    ASSERT_EQ(Seen.size(), 1u);
+    EXPECT_EQ(Seen[0], "NewPuzzleDialog");
+    // The puzzle arrives through the event loop, which keeps running meanwhile.
+    QTRY_COMPARE_WITH_TIMEOUT(Form->BoardSize, 9, 20000);
+    EXPECT_EQ(Form->Label1.Caption(), "Current puzzle: 9x9 hard #1234");
+    const std::string Made = ReadFile(Form->CaseFileName);
+    EXPECT_NE(Made.find("seed 1234"), std::string::npos);
+    EXPECT_EQ(Form->FilledCount, 0);
+    EXPECT_FALSE(Act("actionUndo")->isEnabled());
+
+    // The same seed again gives the same puzzle; the dialog opens with the last choice.
+    QString SeedShown;
+    Answers.push_back([&](QDialog& D) {
+        SeedShown = D.findChild<QLineEdit*>("seed")->text();
+        EXPECT_EQ(D.findChild<QSpinBox*>("size")->value(), 9);
+        EXPECT_EQ(D.findChild<QComboBox*>("difficulty")->currentText(), "hard");
+        return int(QDialog::Accepted);
+    });
+    Act("actionNewPuzzle")->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(!Shell->Making(), 20000);
+    Settle();
+    EXPECT_EQ(SeedShown, "1234");
+    EXPECT_EQ(ReadFile(Form->CaseFileName), Made);
+
+    // Save case as... writes it as an ordinary case file.
+    const std::string Copy = Home.Dir() + "mine.txt";
+    Answers.push_back(ChooseFile(Copy));
+    Key(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(ReadFile(Copy), Made);
+}
+
+TEST_F(TGameGuiTest, OpenCaseAndOpenRecentLoadThroughTheWindowsReader) {
+    Start();
+    const std::string Other = Home.Write("other.txt", ReadFile(FixturePath("cli-several4.txt")));
+    Answers.push_back(ChooseFile(Other));
+    Key(Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(Form->Label1.Caption(), "Current puzzle: other.txt");
+    QMenu* Recent = Shell->MenuBar()->findChild<QMenu*>("menuRecent");
+    ASSERT_NE(Recent, nullptr);
+    ASSERT_GE(Recent->actions().size(), 2);
+    EXPECT_EQ(Recent->actions()[0]->toolTip().toStdString(), Other);
+    Recent->actions()[1]->trigger();
+    EXPECT_EQ(Form->Label1.Caption(), "Current puzzle: vazo1.txt");
+    EXPECT_EQ(Form->OpenDialog1.InitialDir, Home.Dir()) << "the dialog starts where the last case came from";
+}
+
+TEST_F(TGameGuiTest, RestartAsksBeforeItWipesTheEntries) {
+    Start();
+    Type(0, 0, '1');
+    Answers.push_back(No());
+    Key(Qt::Key_R, Qt::ControlModifier);
+    EXPECT_EQ(Value(0, 0), '1');
+    Act("actionRestart")->trigger();
+    EXPECT_EQ(Value(0, 0), ' ');
+    ASSERT_EQ(Seen.size(), 2u);
+    EXPECT_TRUE(Seen[0].startsWith("Start this puzzle again?"));
+}
+
+TEST_F(TGameGuiTest, PrintAndExportPdfDrawTheBoardOnAPage) {
+    Start();
+    const std::string Pdf = Home.Dir() + "board.pdf";
+    Answers.push_back(ChooseFile(Pdf));
+    Act("actionExportPdf")->trigger();
+    EXPECT_EQ(ReadFile(Pdf).substr(0, 5), "%PDF-");
+
+    const std::string Printed = Home.Dir() + "printed.pdf";
+    Answers.push_back([&](QDialog& D) {
+        auto* P = qobject_cast<QPrintDialog*>(&D);
+        EXPECT_NE(P, nullptr);
+        if (!P) return int(QDialog::Rejected);
+        P->printer()->setOutputFormat(QPrinter::PdfFormat);
+        P->printer()->setOutputFileName(QString::fromStdString(Printed));
+        return int(QDialog::Accepted);
+    });
+    Key(Qt::Key_P, Qt::ControlModifier);
+    const std::string Out = ReadFile(Printed);
+    EXPECT_EQ(Out.substr(0, 5), "%PDF-");
+    EXPECT_NE(Out.find("/Count 1"), std::string::npos) << "one page";
+}
+
+TEST_F(TGameGuiTest, HelpItemsOpenTheHelpPageAndTheAboutBox) {
+    Start();
+    Key(Qt::Key_F1);
+    ASSERT_EQ(Opened.size(), 1u);
+    EXPECT_TRUE(Opened[0].toString().endsWith("help.html"));
+    Act("actionAbout")->trigger();
+    ASSERT_EQ(Seen.size(), 1u);
+    EXPECT_TRUE(Seen[0].startsWith("Zelkan Puzzle Version 2.1"));
+}
+
+TEST_F(TGameGuiTest, TheTimerShowsAtTheEndOfTheBarAndCanBeHidden) {
+    Start();
+    QLabel* T = Shell->TimerLabel();
+    EXPECT_TRUE(T->isVisible());
+    EXPECT_EQ(Shell->MenuBar()->cornerWidget(Qt::TopRightCorner), T);
+    EXPECT_EQ(T->text(), "0:00");
+    Key(Qt::Key_T, Qt::ControlModifier);
+    EXPECT_FALSE(T->isVisible());
+    Face->Window()->showMinimized();
+    Settle();
+    if (Face->Window()->isMinimized()) {
+        EXPECT_FALSE(Shell->Session().TimerRunning());
+    }
+    Face->Window()->showNormal();
+    Settle();
+    EXPECT_TRUE(Shell->Session().TimerRunning());
+    Stop();
+    Start();
+    EXPECT_FALSE(Shell->TimerLabel()->isVisible()) << "the choice is remembered";
+}
+
+TEST_F(TGameGuiTest, EscapeDuringASolvePlaysTheRestAtOnceAndOtherInputIsStillDropped) {
+    Start();
+    QElapsedTimer Clock;
+    QTimer::singleShot(150, [this] {
+        QTest::keyClick(Grid(), '2');
+        QTest::keyClick(Grid(), Qt::Key_N, Qt::ControlModifier);
+        QTest::keyClick(Grid(), Qt::Key_Escape);
+    });
+    Clock.start();
+    QTest::mouseClick(Face->WidgetOf(Form->SolveBtn), Qt::LeftButton);
+    // Played with its pauses the solution takes 16 x 100 ms + 7 x 400 ms.
+    EXPECT_LT(Clock.elapsed(), 4400);
+    for (int R = 0; R < 4; ++R)
+        for (int C = 0; C < 4; ++C) EXPECT_EQ(Value(C, R), Solution[R][C]) << C << "," << R;
+    EXPECT_TRUE(Seen.empty()) << "Ctrl+N during the solve opened nothing";
+    EXPECT_FALSE(Act("actionUndo")->isEnabled()) << "a solve starts a new history";
+
+    // The next solve has its pauses again (a little is left for the clock's rounding).
+    Clock.restart();
+    QTest::mouseClick(Face->WidgetOf(Form->SolveBtn), Qt::LeftButton);
+    EXPECT_GE(Clock.elapsed(), 4300);
+}
+
+TEST_F(TGameGuiTest, ProgressIsOfferedAgainWhenTheProgramStartsAgain) {
+    Start();
+    Answers.push_back([](QDialog& D) {
+        D.findChild<QSpinBox*>("size")->setValue(5);
+        D.findChild<QComboBox*>("difficulty")->setCurrentText("easy");
+        D.findChild<QLineEdit*>("seed")->setText("1234");
+        return int(QDialog::Accepted);
+    });
+    Key(Qt::Key_N, Qt::ControlModifier);
+    QTRY_COMPARE_WITH_TIMEOUT(Form->BoardSize, 5, 20000);
+    Type(0, 0, '1');
+    Type(1, 0, '2');
+    Form->BoardGrid.SetCol(3);
+    Form->BoardGrid.SetRow(3);
+    Key(Qt::Key_4, Qt::ControlModifier);
+    QTest::qWait(1100);
+    const int64_t Played = Shell->Session().ElapsedMs();
+    Key(Qt::Key_Q, Qt::ControlModifier);
+    Settle();
+    EXPECT_FALSE(Face->Window()->isVisible());
+    Stop();
+
+    Seen.clear();
+    Start();
+    Settle();
+    ASSERT_EQ(Seen.size(), 1u);
+    EXPECT_EQ(Seen[0], "Go on with 5x5 easy #1234 where you left off?");
+    EXPECT_EQ(Form->Label1.Caption(), "Current puzzle: 5x5 easy #1234");
+    EXPECT_EQ(Value(0, 0), '1');
+    EXPECT_EQ(Value(1, 0), '2');
+    EXPECT_EQ(Form->FilledCount, 2);
+    EXPECT_EQ(Shell->Session().Notes().At(3, 3), NoteBit(4));
+    EXPECT_GE(Shell->Session().ElapsedMs(), Played) << "the time goes on from where it was";
+    EXPECT_TRUE(Act("actionUndo")->isEnabled());
+    Act("actionUndo")->trigger();
+    EXPECT_EQ(Shell->Session().Notes().At(3, 3), 0) << "so does the history";
+
+    // The default case's own progress is offered as it loads.
+    Act("actionRecent1")->trigger();
+    EXPECT_EQ(Form->Label1.Caption(), "Current puzzle: vazo1.txt");
+    Type(2, 2, '2');
+    Stop();
+    Seen.clear();
+    Start();
+    ASSERT_EQ(Seen.size(), 1u);
+    EXPECT_EQ(Seen[0], "You have played this puzzle before. Go on where you left off?");
+    EXPECT_EQ(Value(2, 2), '2');
+}
+
+TEST_F(TGameGuiTest, AnUnwritableDataFolderShowsOneMessageAndTheGameGoesOn) {
+    Home.Write("data", "a file where the data folder should be");
+    Start();
+    Type(0, 0, '1');
+    Shell->Save();
+    Type(1, 0, '2');
+    Shell->Save();
+    ASSERT_EQ(Seen.size(), 1u);
+    EXPECT_TRUE(Seen[0].startsWith("Your progress could not be saved: ")) << Seen[0].toStdString();
+    Type(2, 0, '3');
+    EXPECT_EQ(Form->FilledCount, 3);
+}
+
+}  // namespace
