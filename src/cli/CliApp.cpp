@@ -63,7 +63,7 @@ int RunCommandLine(const std::vector<std::string>& Args, std::istream& In, std::
     SolveCmd->add_flag("--trace", Solve.Trace, "Print the candidate listing and the search trace first");
     SolveCmd->add_option("--trace-limit", Solve.TraceLimit,
                          "The most lines of listing and trace, then the search goes on untraced (0: no bound)")
-        ->check(CLI::Range(int64_t{0}, std::numeric_limits<int64_t>::max()));
+        ->check(WholeNumber(0, static_cast<uint64_t>(std::numeric_limits<int64_t>::max())));
     SolveCmd->add_flag("--stats", Solve.Stats,
                        "A line per case on standard error: candidates, search steps, time taken");
 

@@ -183,6 +183,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "--seed: 18446744073709551616 is not a whole number from 0 to 18446744073709551615"},
         TBadNumber{"LimitPastSixtyFourBits", {"verify", "--limit", "99999999999999999999", Example},
                    "--limit: 99999999999999999999 is not a whole number from 2 to 9223372036854775807"},
+        TBadNumber{"TraceLimitPastSixtyFourBits", {"solve", "--trace", "--trace-limit", "99999999999999999999", Example},
+                   "--trace-limit: 99999999999999999999 is not a whole number from 0 to 9223372036854775807"},
         TBadNumber{"CountZero", {"generate", "--size", "4", "--count", "0"},
                    "--count: 0 is not a whole number from 1 to 2147483647"},
         TBadNumber{"BookOfABillion", {"book", "--size", "4", "--difficulty", "easy", "--count", "1000000000", "-o", "x.pdf"},

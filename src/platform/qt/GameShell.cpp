@@ -80,14 +80,17 @@ void PaintPage(TForm1& Form, QPainter& P, const QRect& Page) {
     const int Head = QFontMetrics(Heading).height() * 2;
     P.drawText(QRect(Page.left(), Page.top(), Page.width(), Head), Qt::AlignLeft | Qt::AlignTop, Name);
 
-    TStringGrid& Grid = Form.BoardGrid;
-    const int W = Grid.Width(), H = Grid.Height();
+    // The board as the window draws it, but with no cell selected: the current cell's
+    // highlight is the window's, not the puzzle's.
+    TBoardPicture Board = PictureOfGrid(Form.BoardGrid, Form.TextOffsetX, Form.TextOffsetY);
+    Board.SelectedCol = Board.SelectedRow = -1;
+    const int W = Board.Width, H = Board.Height;
     if (W <= 0 || H <= 0) return;
     const double Scale = std::min(double(Page.width()) / W, double(Page.height() - Head) / H);
     P.save();
     P.translate(Page.left() + (Page.width() - W * Scale) / 2, Page.top() + Head);
     P.scale(Scale, Scale);
-    PaintGrid(Grid, P, QRect(0, 0, W, H), false);
+    PaintBoard(Board, P, QRect(0, 0, W, H));
     P.restore();
 }
 
