@@ -35,6 +35,35 @@ BENCHMARK(BM_Generate)
     ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMillisecond);
 
+double Percentile(std::vector<double> V, double P) {
+    std::sort(V.begin(), V.end());
+    return V[std::min(V.size() - 1, static_cast<size_t>(P * static_cast<double>(V.size())))];
+}
+
+// 9 x 9 puzzles of the levels whose making takes longest, seeds 1 to 100 as
+// `zelkan-cli generate --size 9 --count 100 --seed 1` makes them: median, 90th
+// percentile and slowest over the hundred.
+void BM_Generate9(benchmark::State& State) {
+    const int32_t Level = static_cast<int32_t>(State.range(0));
+    static uint64_t NextSeed[5] = {};
+    for (auto _ : State) {
+        TGeneratedPuzzle P;
+        std::string Error;
+        const bool Made = GeneratePuzzle(9, Level, 6, ++NextSeed[Level], P, Error);
+        benchmark::DoNotOptimize(Made);
+        if (!Made) State.SkipWithError(Error.c_str());
+    }
+}
+BENCHMARK(BM_Generate9)
+    ->DenseRange(3, 4)
+    ->ArgName("level")
+    ->Iterations(1)
+    ->Repetitions(100)
+    ->ComputeStatistics("p90", [](const std::vector<double>& V) { return Percentile(V, 0.9); })
+    ->ComputeStatistics("max", [](const std::vector<double>& V) { return *std::max_element(V.begin(), V.end()); })
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
+
 std::vector<TGeneratedPuzzle> Generated(int32_t N, int32_t Level) {
     std::vector<TGeneratedPuzzle> Out(10);
     std::string Error;

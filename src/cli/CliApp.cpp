@@ -12,6 +12,7 @@
 #include "DrawingCommands.h"
 #include "ExplainCommand.h"
 #include "GeneratorCommands.h"
+#include "Jobs.h"
 #include "NumberOptions.h"
 #include "ScriptRunner.h"
 
@@ -58,6 +59,7 @@ int RunCommandLine(const std::vector<std::string>& Args, std::istream& In, std::
     CLI::App* SolveCmd = App.add_subcommand(
         "solve", "Load each case as the window does, solve it as \"Solve it\" does, print the board.");
     SolveCmd->add_option("FILE", Solve.Files, "Case files")->required();
+    SolveCmd->add_option("--jobs", Solve.Jobs, JobsHelp)->check(WholeNumber(1, INT32_MAX));
     SolveCmd->add_flag("--trace", Solve.Trace, "Print the candidate listing and the search trace first");
     SolveCmd->add_option("--trace-limit", Solve.TraceLimit,
                          "The most lines of listing and trace, then the search goes on untraced (0: no bound)")
@@ -69,6 +71,7 @@ int RunCommandLine(const std::vector<std::string>& Args, std::istream& In, std::
     CLI::App* VerifyCmd =
         App.add_subcommand("verify", "Report how each case reads, its cages and whether its solution is unique.");
     VerifyCmd->add_option("FILE", Verify.Files, "Case files")->required();
+    VerifyCmd->add_option("--jobs", Verify.Jobs, JobsHelp)->check(WholeNumber(1, INT32_MAX));
     VerifyCmd->add_option("--limit", Verify.Limit, "Count solutions up to N (at least 2)")
         ->capture_default_str()
         ->check(WholeNumber(2, INT64_MAX));

@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "Commands.h"
+#include "Jobs.h"
 #include "model/CellText.h"
 #include "platform/Services.h"
 
@@ -54,22 +55,45 @@ std::vector<std::string> TCliWindow::BoardRows() const {
     return Rows;
 }
 
-int ForEachCase(const std::vector<std::string>& Files, std::ostream& Out, std::ostream& Err,
-                const std::function<int(const std::string& File)>& Report) {
-    int Status = exOk;
-    for (size_t I = 0; I < Files.size(); ++I) {
+int ForEachCase(const std::vector<std::string>& Files, int Jobs, std::ostream& Out, std::ostream& Err,
+                const std::function<int(const std::string& File, std::ostream& Out, std::ostream& Err)>& Report) {
+    auto OneCase = [&](size_t I, std::ostream& CaseOut, std::ostream& CaseErr) {
         const std::string& File = Files[I];
-        if (Files.size() > 1) Out << (I ? "\n" : "") << EscapeControls(File) << ":\n";
-        int CaseStatus = exBadInput;
-        if (const std::string Reason = NoCaseFileReason(File); Reason.empty())
-            CaseStatus = Report(File);
-        else
-            Err << "zelkan-cli: " << EscapeControls(File) << ": " << Reason << '\n';
-        // Bad input is the worst; a count left unknown (verify) ranks between it and a
-        // negative verdict.
+        if (Files.size() > 1) CaseOut << (I ? "\n" : "") << EscapeControls(File) << ":\n";
+        if (const std::string Reason = NoCaseFileReason(File); !Reason.empty()) {
+            CaseErr << "zelkan-cli: " << EscapeControls(File) << ": " << Reason << '\n';
+            return static_cast<int>(exBadInput);
+        }
+        return Report(File, CaseOut, CaseErr);
+    };
+    int Status = exOk;
+    // Bad input is the worst; a count left unknown (verify) ranks between it and a
+    // negative verdict.
+    auto Fold = [&Status](int CaseStatus) {
         auto Rank = [](int S) { return S == exUnknown ? 2 : S == exBadInput ? 3 : S; };
         if (Rank(CaseStatus) > Rank(Status)) Status = CaseStatus;
+    };
+    if (Jobs <= 1 || Files.size() <= 1) {
+        // One case after the other, straight into the streams.
+        for (size_t I = 0; I < Files.size(); ++I) Fold(OneCase(I, Out, Err));
+        return Status;
     }
+    struct TCase {
+        int Status;
+        std::unique_ptr<TCapturedOutput> Output;
+    };
+    RunInOrder<TCase>(
+        Files.size(), Jobs,
+        [&](size_t I) {
+            TCase Case{exOk, std::make_unique<TCapturedOutput>()};
+            Case.Status = OneCase(I, Case.Output->Out(), Case.Output->Err());
+            return Case;
+        },
+        [&](size_t, TCase& Case) {
+            Case.Output->WriteTo(Out, Err);
+            Fold(Case.Status);
+            return true;
+        });
     return Status;
 }
 

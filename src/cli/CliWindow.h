@@ -42,10 +42,13 @@ private:
 };
 
 // Reports on each case of Files in turn: a heading before each when there are several,
-// a complaint on Err for a file that does not exist, else Report(File) for its status.
-// Answers the worst status of all: bad input over a negative verdict over all good.
-int ForEachCase(const std::vector<std::string>& Files, std::ostream& Out, std::ostream& Err,
-                const std::function<int(const std::string& File)>& Report);
+// a complaint on Err for a file that does not exist, else Report(File, Out, Err) for its
+// status. Answers the worst status of all: bad input over a count left unknown over a
+// negative verdict over all good. With more than one job the cases are reported on side by side, each on a window
+// of its own and into streams of its own, and what each wrote goes out in the order of
+// Files: the same bytes as with one job.
+int ForEachCase(const std::vector<std::string>& Files, int Jobs, std::ostream& Out, std::ostream& Err,
+                const std::function<int(const std::string& File, std::ostream& Out, std::ostream& Err)>& Report);
 
 // What to say about File when it is no case file to load: "no such case file", or what it
 // is instead ("a folder, not a case file"). Empty for a regular file.

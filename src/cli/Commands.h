@@ -23,6 +23,7 @@ struct TSolveOptions {
     bool Trace = false;
     bool Stats = false;
     int64_t TraceLimit = TTraceLog::DefaultLimit;  // lines of listing and trace; 0: no bound
+    int Jobs = 0;  // --jobs N: cases solved side by side; 0, not given: every core
 };
 int RunSolve(const TSolveOptions& Options, std::ostream& Out, std::ostream& Err);
 
@@ -34,6 +35,7 @@ inline constexpr int64_t VerifyWorkBudget = 20'000'000;
 struct TVerifyOptions {
     std::vector<std::string> Files;
     int64_t Limit = 2;
+    int Jobs = 0;  // --jobs N: cases verified side by side; 0, not given: every core
 };
 int RunVerify(const TVerifyOptions& Options, std::ostream& Out, std::ostream& Err);
 
@@ -53,6 +55,7 @@ struct TGenerateOptions {
     int32_t Count = 1;                  // --count K, at least 1
     int32_t MaxCage = 6;                // --max-cage M, 2..9: the largest cage
     std::string Output = ".";           // -o: generate's folder (made when missing), book's PDF
+    int Jobs = 0;                       // --jobs N of generate: puzzles made side by side; 0: every core
 };
 
 // The grader's level names as a person reads them: "easy, medium, hard or extreme".

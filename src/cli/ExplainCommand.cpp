@@ -107,8 +107,9 @@ int ExplainPath(const TForm1& F, const std::string& File, bool Json, std::ostrea
 
 }  // namespace
 
-int RunExplain(const TExplainOptions& Options, std::ostream& Out, std::ostream& Err) {
-    const int Status = ForEachCase({Options.File}, Out, Err, [&](const std::string& File) -> int {
+int RunExplain(const TExplainOptions& Options, std::ostream& ToOut, std::ostream& ToErr) {
+    const int Status = ForEachCase({Options.File}, 1, ToOut, ToErr,
+                                   [&](const std::string& File, std::ostream& Out, std::ostream& Err) -> int {
         TCliWindow W;
         W.Face.OnEvent = [&Err](const THeadlessEvent& E) {
             if (E.Kind == THeadlessEvent::Message) Err << "zelkan-cli: " << EscapeControls(E.Text) << '\n';
@@ -120,7 +121,7 @@ int RunExplain(const TExplainOptions& Options, std::ostream& Out, std::ostream& 
         }
         return ExplainPath(*W.Form, File, Options.Json, Out, Err);
     });
-    return FinishOutput(Status, Out, Err);
+    return FinishOutput(Status, ToOut, ToErr);
 }
 
 TExplainCommand::TExplainCommand(CLI::App& App) {

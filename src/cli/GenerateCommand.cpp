@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "Commands.h"
+#include "Jobs.h"
 #include "generator/Generator.h"
 #include "generator/Grader.h"
 #include "platform/Services.h"
@@ -40,24 +41,42 @@ int RunGenerate(const TGenerateOptions& Options, std::ostream& Out, std::ostream
         return 1;
     }
     const int32_t Level = LevelOfName(Options.Difficulty);
-    for (int32_t I = 0; I < Options.Count; ++I) {
+    // The puzzles are made side by side, each from its own seed, and written in the order
+    // of their seeds: the files and the lines are those of one job, and a puzzle that
+    // cannot be made stops the run where one job would stop, with no file after it.
+    struct TMade {
+        bool Made = false;
         TGeneratedPuzzle Puzzle;
         std::string Error;
-        if (!GeneratePuzzle(Options.Size, Level, Options.MaxCage, Seed + static_cast<uint64_t>(I), Puzzle, Error)) {
-            Err << "generate: " << Error << "\n";
-            return 2;
-        }
-        const std::filesystem::path File = std::filesystem::path(Options.Output) / CaseFileName(Puzzle);
-        // Written in one checked step, its close included: a full disk may show only
-        // there, and a partial case file must not be left behind.
-        std::string Reason;
-        if (!WriteWholeFile(File.string(), CaseFileText(Puzzle), Reason)) {
-            Err << "generate: cannot write " << File.string() << ": " << Reason << ", nothing kept\n";
-            return 1;
-        }
-        Out << File.string() << "\n";
-    }
-    return 0;
+    };
+    int Answer = 0;
+    RunInOrder<TMade>(
+        static_cast<size_t>(Options.Count), JobsToUse(Options.Jobs),
+        [&](size_t I) {
+            TMade M;
+            M.Made = GeneratePuzzle(Options.Size, Level, Options.MaxCage, Seed + static_cast<uint64_t>(I), M.Puzzle,
+                                    M.Error);
+            return M;
+        },
+        [&](size_t, TMade& M) {
+            if (!M.Made) {
+                Err << "generate: " << M.Error << "\n";
+                Answer = 2;
+                return false;
+            }
+            const std::filesystem::path File = std::filesystem::path(Options.Output) / CaseFileName(M.Puzzle);
+            // Written in one checked step, its close included: a full disk may show only
+            // there, and a partial case file must not be left behind.
+            std::string Reason;
+            if (!WriteWholeFile(File.string(), CaseFileText(M.Puzzle), Reason)) {
+                Err << "generate: cannot write " << File.string() << ": " << Reason << ", nothing kept\n";
+                Answer = 1;
+                return false;
+            }
+            Out << File.string() << "\n";
+            return true;
+        });
+    return Answer;
 }
 
 // The generator's answers are 1 for options or files it could not use and 2 when it found

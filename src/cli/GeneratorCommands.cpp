@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "DrawingCommands.h"
+#include "Jobs.h"
 #include "NumberOptions.h"
 #include "generator/Grader.h"
 
@@ -36,6 +37,7 @@ TGeneratorCommands::TGeneratorCommands(CLI::App& App) {
     Generate->add_option("--max-cage", G.MaxCage, "Largest number of cells in a cage, 2 to 9")
         ->capture_default_str()
         ->check(WholeNumber(2, 9));
+    Generate->add_option("--jobs", G.Jobs, JobsHelp)->check(WholeNumber(1, INT32_MAX));
 
     TGenerateOptions& B = BookOptions;
     B.Count = 0;

@@ -4,6 +4,7 @@
 
 #include "CliWindow.h"
 #include "Commands.h"
+#include "Jobs.h"
 #include "platform/Services.h"
 #include "solver/SolverText.h"
 
@@ -16,9 +17,13 @@ bool SolveLikeTheButton(TForm1& Form) {
     return !Lines.empty() && Lines.back() == "Solved";
 }
 
-int RunSolve(const TSolveOptions& Options, std::ostream& Out, std::ostream& Err) {
+int RunSolve(const TSolveOptions& Options, std::ostream& ToOut, std::ostream& ToErr) {
     const bool Several = Options.Files.size() > 1;
-    return ForEachCase(Options.Files, Out, Err, [&](const std::string& File) -> int {
+    // A trace goes out while it is made and may run to a million lines: cases traced are
+    // solved one at a time.
+    const int Jobs = Options.Trace ? 1 : JobsToUse(Options.Jobs);
+    return ForEachCase(Options.Files, Jobs, ToOut, ToErr,
+                       [&](const std::string& File, std::ostream& Out, std::ostream& Err) -> int {
         TCliWindow W;
         W.ReportTo(Err, Several ? EscapeControls(File) + ": " : std::string());
         if (!W.LoadLikeTheWindow(File)) {

@@ -2,6 +2,7 @@
 
 #include "CliWindow.h"
 #include "Commands.h"
+#include "Jobs.h"
 #include "generator/CageFillings.h"
 #include "generator/Grader.h"
 #include "generator/SolutionCounter.h"
@@ -11,8 +12,9 @@
 
 namespace zkcli {
 
-int RunVerify(const TVerifyOptions& Options, std::ostream& Out, std::ostream& Err) {
-    return ForEachCase(Options.Files, Out, Err, [&](const std::string& File) -> int {
+int RunVerify(const TVerifyOptions& Options, std::ostream& ToOut, std::ostream& ToErr) {
+    return ForEachCase(Options.Files, JobsToUse(Options.Jobs), ToOut, ToErr,
+                       [&](const std::string& File, std::ostream& Out, std::ostream& Err) -> int {
         TCliWindow W;
         // The reader's and the candidate builder's messages are what an author looks for,
         // so they belong to the report.

@@ -18,11 +18,14 @@ constexpr int MaxListedFillings = 65536;
 
 bool IsOperator(char Op) { return Op == '+' || Op == 'x' || Op == '-' || Op == '/' || Op == '='; }
 
+// The visitor is a template parameter: building a cage's list visits every filling, and a
+// call through std::function for each of them cost more than the walk itself.
+template <class TVisit>
 struct TFillingWalk {
     TWorkMeter& Meter;
     const TCageShape& Cage;
     const TDomain* Domains;
-    const std::function<bool(const TDomain*)>& Visit;
+    const TVisit& Visit;
     const std::vector<std::vector<int>>& Lines;  // earlier cage cells in a line with each cell
     int R = 0;
     std::vector<TDomain> Chosen;
@@ -36,6 +39,17 @@ struct TFillingWalk {
         }
         TDomain Free = Domains[Cage.Cells[static_cast<size_t>(I)]];
         for (int J : Lines[static_cast<size_t>(I)]) Free &= static_cast<TDomain>(~Chosen[static_cast<size_t>(J)]);
+        if (I == R - 1 && (Cage.Op == '+' || Cage.Op == 'x')) {
+            // The last value of a sum or product is the one the target leaves; most of a
+            // walk is spent on this level.
+            const int64_t T = Cage.Target;
+            const int64_t V = Cage.Op == '+' ? T - Acc : (Acc > 0 && T % Acc == 0 ? T / Acc : 0);
+            if (V < 1 || V > 15 || !(Free & (1u << V))) return true;
+            Chosen[static_cast<size_t>(I)] = static_cast<TDomain>(1u << V);
+            // The step of the filling itself, as the walk one level down counts it.
+            if (++Meter.Steps, Meter.Over()) return false;
+            return Visit(Chosen.data());
+        }
         while (Free) {
             const int V = LowestValue(Free);
             Free &= static_cast<TDomain>(Free - 1);
@@ -99,24 +113,14 @@ std::vector<std::vector<int>> LinePartners(const TCageShape& Cage, int N) {
     return Lines;
 }
 
-}  // namespace
-
-bool ForEachFilling(const TCageShape& Cage, const TDomain* Domains,
-                    const std::function<bool(const TDomain*)>& Visit) {
-    if (Cage.Listed) {
-        const size_t R = Cage.Cells.size();
-        for (int F = 0; F < Cage.FillingCount; ++F) {
-            const TDomain* Row = &Cage.Fillings[static_cast<size_t>(F) * R];
-            bool Fits = true;
-            for (size_t K = 0; K < R && Fits; ++K) Fits = (Domains[Cage.Cells[K]] & Row[K]) != 0;
-            if (Fits && !Visit(Row)) return false;
-        }
-        return true;
-    }
+// The fillings of a cage that fit the domains, enumerated in lexicographic order.
+template <class TVisit>
+bool WalkFillings(const TCageShape& Cage, const TDomain* Domains, const TVisit& Visit) {
     const int R = static_cast<int>(Cage.Cells.size());
-    TFillingWalk W{WorkMeter(), Cage, Domains, Visit, Cage.LineMates, R, std::vector<TDomain>(static_cast<size_t>(R)),
-                   std::vector<int64_t>(static_cast<size_t>(R) + 1, 0),
-                   std::vector<int64_t>(static_cast<size_t>(R) + 1, 0)};
+    TFillingWalk<TVisit> W{WorkMeter(), Cage, Domains, Visit, Cage.LineMates, R,
+                           std::vector<TDomain>(static_cast<size_t>(R)),
+                           std::vector<int64_t>(static_cast<size_t>(R) + 1, 0),
+                           std::vector<int64_t>(static_cast<size_t>(R) + 1, 0)};
     if (Cage.Op == 'x') W.MaxRest[static_cast<size_t>(R)] = 1;
     for (int I = R - 1; I >= 0; --I) {
         const TDomain D = Domains[Cage.Cells[static_cast<size_t>(I)]];
@@ -132,6 +136,23 @@ bool ForEachFilling(const TCageShape& Cage, const TDomain* Domains,
         }
     }
     return W.Walk(0, Cage.Op == 'x' ? 1 : 0);
+}
+
+}  // namespace
+
+bool ForEachFilling(const TCageShape& Cage, const TDomain* Domains,
+                    const std::function<bool(const TDomain*)>& Visit) {
+    if (Cage.Listed) {
+        const size_t R = Cage.Cells.size();
+        for (int F = 0; F < Cage.FillingCount; ++F) {
+            const TDomain* Row = &Cage.Fillings[static_cast<size_t>(F) * R];
+            bool Fits = true;
+            for (size_t K = 0; K < R && Fits; ++K) Fits = (Domains[Cage.Cells[K]] & Row[K]) != 0;
+            if (Fits && !Visit(Row)) return false;
+        }
+        return true;
+    }
+    return WalkFillings(Cage, Domains, Visit);
 }
 
 bool CageSupport(const TCageShape& Cage, const TDomain* Domains, TDomain* Support) {
@@ -219,7 +240,7 @@ void SetFillings(TCageShape& Cage, std::vector<TDomain> Found) {
 
 }  // namespace
 
-bool BuildCage(int32_t N, const TCagerec& In, TCageShape& Cage) {
+bool BuildCage(int32_t N, const TCagerec& In, TCageShape& Cage, const TCageShape* Like) {
     Cage = TCageShape();
     Cage.Op = In.Op == 'X' ? 'x' : In.Op;
     Cage.Target = In.Target;
@@ -228,12 +249,20 @@ bool BuildCage(int32_t N, const TCagerec& In, TCageShape& Cage) {
     if ((Cage.Op == '-' || Cage.Op == '/') && R != 2) return false;
     if (Cage.Op == '=' && R != 1) return false;
     if (!PlaceCells(N, In, Cage)) return false;
+    if (Like) {
+        Cage.Listed = Like->Listed;
+        Cage.Fillings = Like->Fillings;
+        Cage.FillingCount = Like->FillingCount;
+        Cage.Words = Like->Words;
+        Cage.Has = Like->Has;
+        return true;
+    }
 
     // List the fillings when there are few enough of them.
     std::vector<TDomain> Full(static_cast<size_t>(N * N), FullDomain(N));
     std::vector<TDomain> Found;
     bool TooMany = false;
-    ForEachFilling(Cage, Full.data(), [&](const TDomain* Filling) {
+    WalkFillings(Cage, Full.data(), [&](const TDomain* Filling) {
         if (Found.size() >= static_cast<size_t>(MaxListedFillings) * R) {
             TooMany = true;
             return false;
@@ -300,8 +329,14 @@ bool FilterLive(const TCageShape& Cage, uint64_t* Live, TLiveRange& Range, const
 
 void LiveSupport(const TCageShape& Cage, const uint64_t* Live, TLiveRange Range, const TDomain* Now, TDomain* Support,
                  uint16_t* Residue) {
+    const bool AnyLive = Range.Lo < Range.Hi;
     for (size_t J = 0; J < Cage.Cells.size(); ++J) {
         Support[J] = 0;
+        // Every live filling fits Now, so it puts a cell's one value there.
+        if (PopCount(Now[J]) == 1) {
+            if (AnyLive) Support[J] = Now[J];
+            continue;
+        }
         for (TDomain Values = Now[J]; Values; Values &= static_cast<TDomain>(Values - 1)) {
             const int V = LowestValue(Values);
             const uint64_t* Has = Cage.HasValue(J, V);
@@ -320,7 +355,7 @@ void LiveSupport(const TCageShape& Cage, const uint64_t* Live, TLiveRange Range,
     }
 }
 
-void LiveMust(const TCageShape& Cage, const uint64_t* Live, TLiveRange Range, TDomain* Must) {
+void LiveMust(const TCageShape& Cage, const uint64_t* Live, TLiveRange Range, TDomain* Must, const TDomain* Wanted) {
     const size_t R = Cage.Cells.size();
     std::fill(Must, Must + Cage.WideSlots.size(), TDomain{0});
     if (Range.Lo >= Range.Hi) return;
@@ -333,7 +368,9 @@ void LiveMust(const TCageShape& Cage, const uint64_t* Live, TLiveRange Range, TD
         const std::vector<size_t>& In = Cage.WideSlots[S].second;
         TDomain InFirst = 0, InLast = 0;
         for (size_t J : In) InFirst |= FirstRow[J], InLast |= LastRow[J];
-        for (TDomain Candidates = InFirst & InLast; Candidates; Candidates &= static_cast<TDomain>(Candidates - 1)) {
+        TDomain Candidates = InFirst & InLast;
+        if (Wanted) Candidates &= Wanted[S];
+        for (; Candidates; Candidates &= static_cast<TDomain>(Candidates - 1)) {
             const int V = LowestValue(Candidates);
             bool Always = true;
             for (size_t W = First; W <= Last && Always; ++W) {

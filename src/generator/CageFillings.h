@@ -69,9 +69,11 @@ struct TPuzzleShape {
 TPuzzleShape BuildShape(int32_t N, const std::vector<TCagerec>& Cages);
 
 // One cage of the shape, fillings listed when few enough. False when the cage is
-// malformed: no cells, a cell outside the board or listed twice, an unknown operator, or a cell count
-// its operator cannot take.
-bool BuildCage(int32_t N, const TCagerec& Cage, TCageShape& Out);
+// malformed: no cells, a cell outside the board or listed twice, an unknown operator, or a
+// cell count its operator cannot take. With Like, a built cage of the same operator and
+// target whose cells share rows and columns in the same pattern (the same LineMates), the
+// fillings are taken from it instead of being enumerated again: they are the same.
+bool BuildCage(int32_t N, const TCagerec& Cage, TCageShape& Out, const TCageShape* Like = nullptr);
 // A cage whose fillings are given (R value bits per filling, in their order) instead of
 // worked out from its operator, so that a count keeps to exactly those tuples. False when
 // the cage has no cells, a cell outside the board, or more fillings than bit sets with
@@ -98,12 +100,16 @@ struct TLiveRange {
 TLiveRange SetAllLive(const TCageShape& Cage, uint64_t* Live);
 // Drops the live fillings that no longer fit and narrows the range; false when none is left.
 bool FilterLive(const TCageShape& Cage, uint64_t* Live, TLiveRange& Range, const TDomain* Before, const TDomain* Now);
-// The values the live fillings give each cell. Residue (10 entries per cell) remembers
-// where each value was last found, which makes the next look quick; any content is valid.
+// The values the live fillings give each cell; the live fillings must fit Now. Residue
+// (10 entries per cell) remembers where each value was last found, which makes the next
+// look quick; any content is valid.
 void LiveSupport(const TCageShape& Cage, const uint64_t* Live, TLiveRange Range, const TDomain* Now, TDomain* Support,
                  uint16_t* Residue);
-// For each wide slot, the values that every live filling places in it.
-void LiveMust(const TCageShape& Cage, const uint64_t* Live, TLiveRange Range, TDomain* Must);
+// For each wide slot, the values that every live filling places in it. With Wanted (one
+// set per wide slot), only those values are looked for: a caller that narrows the rest of
+// each line asks only for the values still open there.
+void LiveMust(const TCageShape& Cage, const uint64_t* Live, TLiveRange Range, TDomain* Must,
+              const TDomain* Wanted = nullptr);
 
 // The work of the filling walks and the counter's search on this thread, in steps (a
 // node of either), with the most allowed: 0 for no bound. Past the bound every walk ends

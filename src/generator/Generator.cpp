@@ -4,6 +4,8 @@
 #include <array>
 #include <chrono>
 #include <random>
+#include <string>
+#include <unordered_map>
 
 #include "generator/CageFillings.h"
 #include "generator/Grader.h"
@@ -22,19 +24,20 @@ struct TStyle {
     uint32_t DifferencePercent;           // of the other two-cell cages
     uint32_t ProductPercent;              // of cages of three cells or more, and of the rest of the pairs
     uint32_t LonePercent;                 // of the cells left alone by the cutting that stay so
+    // Search nodes a uniqueness count of a draft may take. Drafts that need more have
+    // long sums that people find tedious rather than hard, and a fresh draft is quicker.
+    // Hard puzzles take the most drafts, and on 9 x 9 a fresh draft costs less than a
+    // count that runs past a couple of hundred nodes, so hard drafts get less.
+    int64_t CountBudget;
 };
 
 const TStyle Styles[5] = {
     {},
-    {{0, 14, 46, 30, 10, 0, 0, 0, 0, 0}, 60, 55, 40, 100},
-    {{0, 6, 40, 34, 16, 4, 0, 0, 0, 0}, 45, 45, 35, 50},
-    {{0, 3, 30, 34, 20, 9, 4, 0, 0, 0}, 30, 35, 30, 20},
-    {{0, 2, 24, 32, 22, 12, 8, 0, 0, 0}, 20, 30, 25, 10},
+    {{0, 14, 46, 30, 10, 0, 0, 0, 0, 0}, 60, 55, 40, 100, 4000},
+    {{0, 6, 40, 34, 16, 4, 0, 0, 0, 0}, 45, 45, 35, 50, 4000},
+    {{0, 3, 30, 34, 20, 9, 4, 0, 0, 0}, 30, 35, 30, 20, 200},
+    {{0, 2, 24, 32, 22, 12, 8, 0, 0, 0}, 20, 30, 25, 10, 4000},
 };
-
-// Search nodes a uniqueness count of a draft may take. Drafts that need more have
-// long sums that people find tedious rather than hard, and a fresh draft is quicker.
-constexpr int64_t SearchBudget = 4000;
 
 // Drafts tried before giving up. Small boards rarely need subsets without giving way to
 // easier techniques first, so a 4 x 4 hard puzzle takes a hundred drafts or so; a draft
@@ -100,11 +103,13 @@ private:
     std::vector<int> Square;  // values by cell index
     std::vector<TDraftCage> Cages;
     TPuzzleShape Shape;
-    // The last change of Steer, to take it back without building the other cages again.
+    // The last change of Steer, to take it back without building the other cages again:
+    // the cages A and B as they were, drafts and shapes.
     struct TUndo {
         enum { Cut, Join, Relabel } Kind;
         size_t A, B;
         TCageShape OldA, OldB;
+        TDraftCage DraftA, DraftB;
     } Undo{};
     void TakeBack();
 
@@ -116,6 +121,12 @@ private:
     void LabelAs(TDraftCage& Cage, char Op) const;
     void BuildShapeOfDraft();
     void RebuildCage(size_t K);
+    // Built cages by what their fillings depend on (see FillingsKey), so that a cage
+    // drawn again, or one like it, takes its fillings over instead of enumerating them.
+    // Bounded: the fillings of a draft's cages are a few hundred kilobytes.
+    std::unordered_map<std::string, TCageShape> Built;
+    size_t BuiltBytes = 0;
+    std::string FillingsKey(const TDraftCage& Cage) const;
     TCagerec Record(const TDraftCage& Cage) const;
     bool MakeUnique();
     bool Exclude(const std::vector<int>& Other);
@@ -272,7 +283,47 @@ TCagerec TDraft::Record(const TDraftCage& Cage) const {
     return Out;
 }
 
-void TDraft::RebuildCage(size_t K) { BuildCage(N, Record(Cages[K]), Shape.Cages[K]); }
+// The fillings of a cage follow from its operator, its target and which of its cells
+// share a row or column, cell by cell in its order.
+std::string TDraft::FillingsKey(const TDraftCage& Cage) const {
+    std::string Key;
+    Key += Cage.Op;
+    Key += std::to_string(Cage.Target);
+    for (size_t I = 0; I < Cage.Cells.size(); ++I) {
+        uint32_t Mates = 0;
+        for (size_t J = 0; J < I; ++J) {
+            const int A = Cage.Cells[I], B = Cage.Cells[J];
+            if (A / N == B / N || A % N == B % N) Mates |= 1u << J;
+        }
+        Key += ':';
+        Key += std::to_string(Mates);
+    }
+    return Key;
+}
+
+void TDraft::RebuildCage(size_t K) {
+    constexpr size_t MaxBuiltBytes = size_t{8} << 20;
+    // Cages of up to three cells are quick to enumerate; the table keeps the larger ones.
+    if (Cages[K].Cells.size() < 4) {
+        BuildCage(N, Record(Cages[K]), Shape.Cages[K]);
+        return;
+    }
+    std::string Key = FillingsKey(Cages[K]);
+    const auto Known = Built.find(Key);
+    if (Known != Built.end()) {
+        BuildCage(N, Record(Cages[K]), Shape.Cages[K], &Known->second);
+        return;
+    }
+    BuildCage(N, Record(Cages[K]), Shape.Cages[K]);
+    const TCageShape& Made = Shape.Cages[K];
+    const size_t Bytes = Made.Fillings.size() * sizeof(TDomain) + Made.Has.size() * sizeof(uint64_t) + 256;
+    if (BuiltBytes + Bytes > MaxBuiltBytes) {
+        Built.clear();
+        BuiltBytes = 0;
+    }
+    Built.emplace(std::move(Key), Made);
+    BuiltBytes += Bytes;
+}
 
 void TDraft::BuildShapeOfDraft() {
     Shape = TPuzzleShape();
@@ -336,7 +387,7 @@ bool TDraft::Exclude(const std::vector<int>& Other) {
 bool TDraft::MakeUnique() {
     for (int Round = 0; Round < 4 * N * N; ++Round) {
         std::vector<std::vector<int>> Found;
-        const int64_t Count = CountShape(Shape, 2, 2, &Found, SearchBudget);
+        const int64_t Count = CountShape(Shape, 2, 2, &Found, Styles[Level].CountBudget);
         if (Count == 1) return true;
         if (Count <= 0) return false;  // a draft this hard to count is not worth mending
         const std::vector<int>& Other = Found[0] == Square ? Found[1] : Found[0];
@@ -384,9 +435,9 @@ bool TDraft::Ease(bool& Recount) {
     if (!Relabels.empty() && (Rng.Chance(25) || (Cuts.empty() && Rng.Chance(60)))) {
         const auto [K, Op] = Relabels[Rng.Below(static_cast<uint32_t>(Relabels.size()))];
         TDraftCage& Cage = Cages[K];
+        Undo = {TUndo::Relabel, K, 0, std::move(Shape.Cages[K]), {}, Cage, {}};
         Cage.Op = Op;
         Cage.Target = TargetOf(Op, FiguresOf(Cage.Cells, Square));
-        Undo = {TUndo::Relabel, K, 0, Shape.Cages[K], {}};
         RebuildCage(K);
         AssembleShape(Shape);
         Recount = true;
@@ -401,7 +452,7 @@ bool TDraft::Ease(bool& Recount) {
     for (size_t J = 0; J < Cage.Cells.size(); ++J) ((Cut.Mask >> J) & 1u ? A : B).Cells.push_back(Cage.Cells[J]);
     LabelAs(A, Cage.Op);
     LabelAs(B, Cage.Op);
-    Undo = {TUndo::Cut, K, 0, Shape.Cages[K], {}};
+    Undo = {TUndo::Cut, K, 0, std::move(Shape.Cages[K]), {}, Cage, {}};
     Cages[K] = A;
     Cages.push_back(B);
     RebuildCage(K);
@@ -434,12 +485,16 @@ bool TDraft::Toughen() {
     if (Pairs.empty()) return false;
     const auto [A, B] = Pairs[Rng.Below(static_cast<uint32_t>(Pairs.size()))];
     TDraftCage& Into = Cages[static_cast<size_t>(A)];
-    Into.Cells.insert(Into.Cells.end(), Cages[static_cast<size_t>(B)].Cells.begin(),
-                      Cages[static_cast<size_t>(B)].Cells.end());
+    Undo = {TUndo::Join,
+            static_cast<size_t>(A),
+            static_cast<size_t>(B),
+            std::move(Shape.Cages[static_cast<size_t>(A)]),
+            std::move(Shape.Cages[static_cast<size_t>(B)]),
+            Into,
+            std::move(Cages[static_cast<size_t>(B)])};
+    Into.Cells.insert(Into.Cells.end(), Undo.DraftB.Cells.begin(), Undo.DraftB.Cells.end());
     std::sort(Into.Cells.begin(), Into.Cells.end());
     Label(Into);
-    Undo = {TUndo::Join, static_cast<size_t>(A), static_cast<size_t>(B), Shape.Cages[static_cast<size_t>(A)],
-            std::move(Shape.Cages[static_cast<size_t>(B)])};
     RebuildCage(static_cast<size_t>(A));
     Cages.erase(Cages.begin() + B);
     Shape.Cages.erase(Shape.Cages.begin() + B);
@@ -471,14 +526,15 @@ bool TDraft::Connected(const std::vector<int>& Cells, uint32_t Mask) const {
 }
 
 void TDraft::TakeBack() {
-    if (Undo.Kind == TUndo::Relabel) {
-        Shape.Cages[Undo.A] = std::move(Undo.OldA);
-    } else if (Undo.Kind == TUndo::Cut) {
-        Shape.Cages[Undo.A] = std::move(Undo.OldA);
+    Shape.Cages[Undo.A] = std::move(Undo.OldA);
+    Cages[Undo.A] = std::move(Undo.DraftA);
+    if (Undo.Kind == TUndo::Cut) {
         Shape.Cages.pop_back();
-    } else {
-        Shape.Cages[Undo.A] = std::move(Undo.OldA);
-        Shape.Cages.insert(Shape.Cages.begin() + static_cast<std::ptrdiff_t>(Undo.B), std::move(Undo.OldB));
+        Cages.pop_back();
+    } else if (Undo.Kind == TUndo::Join) {
+        const auto At = static_cast<std::ptrdiff_t>(Undo.B);
+        Shape.Cages.insert(Shape.Cages.begin() + At, std::move(Undo.OldB));
+        Cages.insert(Cages.begin() + At, std::move(Undo.DraftB));
     }
     AssembleShape(Shape);
 }
@@ -488,22 +544,31 @@ void TDraft::TakeBack() {
 // uniqueness is taken back.
 bool TDraft::Steer(int32_t Rating) {
     for (int Step = 0; Step < 6 * N && Rating != Level; ++Step) {
-        const std::vector<TDraftCage> SavedCages = Cages;
         const bool TooHard = Rating > Level;
         bool Recount = true;
         const bool Moved = TooHard ? Ease(Recount) : Toughen();
         if (!Moved) return false;
         if (!Shape.Cages[Undo.A].Listed) {
             // A cage with that many fillings is slow to check and dull to solve.
-            Cages = SavedCages;
             TakeBack();
             continue;
         }
-        const int32_t Next = (!Recount || CountShape(Shape, 2, 0, nullptr, SearchBudget) == 1) ? Rate() : 0;
-        if (Next != 0 && (TooHard ? Next >= Level : Next <= Level)) {
+        // Below the hardest level the rating comes first: it is cheap and turns most steps
+        // down, and only a step it would take needs the count. A draft with a second
+        // solution merely stalls the rating, so the order changes no outcome. A step
+        // towards the hardest level cannot overshoot, so there the count alone decides.
+        auto StaysUnique = [&] { return !Recount || CountShape(Shape, 2, 0, nullptr, Styles[Level].CountBudget) == 1; };
+        int32_t Next = 0;
+        bool Take = false;
+        if (Level == tqTrial) {
+            Take = StaysUnique() && (Next = Rate()) != 0;
+        } else {
+            Next = Rate();
+            Take = Next != 0 && (TooHard ? Next >= Level : Next <= Level) && StaysUnique();
+        }
+        if (Take) {
             Rating = Next;
         } else {
-            Cages = SavedCages;
             TakeBack();
         }
     }

@@ -23,6 +23,8 @@ THumanSolver::THumanSolver(const TPuzzleShape& Shape)
     Dirty.assign(S.Cages.size(), 1);
     LinesDirty.assign(S.Cages.size(), 1);
     LineDirty.assign(static_cast<size_t>(2 * N), 1);
+    Cleared.assign(D.size(), 0);
+    SinglesDirty.assign(static_cast<size_t>(2 * N), 1);
 }
 
 // An assumption starts from the solver's state; it reads the live fillings of its
@@ -30,7 +32,7 @@ THumanSolver::THumanSolver(const TPuzzleShape& Shape)
 THumanSolver::THumanSolver(const THumanSolver& Origin, int Cell, TDomain Value)
     : S(Origin.S), N(Origin.N), D(Origin.D), Seen(Origin.Seen), Live(Origin.Live), Range(Origin.Range),
       Offset(Origin.Offset), Residue(Origin.Residue), Dirty(Origin.Dirty), LinesDirty(Origin.LinesDirty),
-      LineDirty(Origin.LineDirty) {
+      LineDirty(Origin.LineDirty), Cleared(Origin.Cleared), SinglesDirty(Origin.SinglesDirty) {
     Narrow(Cell, Value);
 }
 
@@ -51,6 +53,7 @@ bool THumanSolver::Narrow(int Cell, TDomain Keep) {
     const size_t Cage = static_cast<size_t>(S.CellCage[static_cast<size_t>(Cell)]);
     Dirty[Cage] = LinesDirty[Cage] = 1;
     LineDirty[static_cast<size_t>(Cell / N)] = LineDirty[static_cast<size_t>(N + Cell % N)] = 1;
+    SinglesDirty[static_cast<size_t>(Cell / N)] = SinglesDirty[static_cast<size_t>(N + Cell % N)] = 1;
     Changed = true;
     return Next != 0;
 }
@@ -96,9 +99,12 @@ bool THumanSolver::CageFillings() {
             for (size_t J = 0; J < Cage.Cells.size(); ++J)
                 if (!Narrow(Cage.Cells[J], Support[J])) return false;
         }
+        // A placed value leaves its row and column once and for all, so each cell is
+        // cleared once; a line with no cell changed since its last look has no news.
         for (int C = 0; C < N * N; ++C) {
             const TDomain X = D[static_cast<size_t>(C)];
-            if (PopCount(X) != 1) continue;
+            if (Cleared[static_cast<size_t>(C)] || PopCount(X) != 1) continue;
+            Cleared[static_cast<size_t>(C)] = 1;
             for (int K = 0; K < N; ++K) {
                 const int RowPeer = (C / N) * N + K, ColPeer = K * N + C % N;
                 if (RowPeer != C && !Narrow(RowPeer, static_cast<TDomain>(~X))) return false;
@@ -106,6 +112,8 @@ bool THumanSolver::CageFillings() {
             }
         }
         for (int Line = 0; Line < 2 * N; ++Line) {
+            if (!SinglesDirty[static_cast<size_t>(Line)]) continue;
+            SinglesDirty[static_cast<size_t>(Line)] = 0;
             TDomain Once = 0, Twice = 0;
             for (int K = 0; K < N; ++K) {
                 const TDomain X = D[static_cast<size_t>(LineCell(N, Line, K))];

@@ -55,6 +55,10 @@ private:
     // What changed since each technique last looked: cages for their fillings and for the
     // lines they touch, rows and columns (row r, then column c as N + c) for subsets.
     std::vector<char> Dirty, LinesDirty, LineDirty;
+    // For the singles of level 1: the cells whose value has left their row and column
+    // already, and the lines changed since they were last looked at for a value with one
+    // place left.
+    std::vector<char> Cleared, SinglesDirty;
     bool Changed = false;
 
     bool Narrow(int Cell, TDomain Keep);

@@ -39,6 +39,7 @@ public:
             }
         }
         PeerCount = 2 * (N - 1);
+        for (int C = 0; C < Cells; ++C) LineBits[C] = (1u << (C / N)) | (1u << (N + C % N));
         size_t Words = 0;
         for (const TCageShape& Cage : S.Cages) {
             Offset.push_back(Words);
@@ -116,14 +117,19 @@ private:
     bool Queued[MaxCells] = {};
     std::vector<int> ByCost, Rank;
     uint64_t Pending[2] = {};  // by rank; a board has at most 81 cages
+    uint32_t LineBits[MaxCells] = {};  // the bits of a cell's row r and column N + c
+    uint32_t LinesToScan = 0;
 
     TFrame& Frame(size_t Depth) { return Frames[Depth]; }
 
+    // A changed cell is queued, and its row and column are looked at again for values
+    // with one place left.
     void Push(int C) {
         if (!Queued[C]) {
             Queued[C] = true;
             Queue[QueueLength++] = C;
         }
+        LinesToScan |= LineBits[C];
     }
     void MarkCage(int K) {
         const int R = Rank[static_cast<size_t>(K)];
@@ -143,6 +149,7 @@ private:
         for (int I = 0; I < QueueLength; ++I) Queued[Queue[I]] = false;
         QueueLength = 0;
         Pending[0] = Pending[1] = 0;
+        LinesToScan = 0;
     }
 
     bool Narrow(TDomain* D, int C, TDomain Allowed) {
@@ -187,8 +194,15 @@ private:
         // A value that every live filling puts into one of the cage's rows or columns
         // cannot stand anywhere else in that line. Large sum cages leave the cell
         // candidates wide open, and this is what ties them to their neighbours.
-        TDomain Must[MaxSlots];
-        LiveMust(Cage, Live, Range, Must);
+        TDomain Must[MaxSlots], Open[MaxSlots];
+        bool AnyOpen = false;
+        for (size_t W = 0; W < Cage.WideSlots.size(); ++W) {
+            Open[W] = 0;
+            for (int C : Cage.Outside[Cage.WideSlots[W].first]) Open[W] |= F.D[C];
+            AnyOpen |= Open[W] != 0;
+        }
+        if (!AnyOpen) return true;
+        LiveMust(Cage, Live, Range, Must, Open);
         for (size_t W = 0; W < Cage.WideSlots.size(); ++W)
             if (Must[W])
                 for (int C : Cage.Outside[Cage.WideSlots[W].first])
@@ -196,28 +210,31 @@ private:
         return true;
     }
 
-    // A value with one place left in a row or column goes there.
+    // A value with one place left in a row or column goes there. Only lines with a cell
+    // changed since they were last looked at can hold news: the frame a search node
+    // starts from had none left.
     bool HiddenSingles(TDomain* D) {
-        Meter.Steps += 2 * Cells;
-        for (int Line = 0; Line < 2 * N; ++Line) {
-            TDomain Once = 0, Twice = 0;
+        while (LinesToScan) {
+            const int Line = __builtin_ctz(LinesToScan);
+            LinesToScan &= LinesToScan - 1;
+            Meter.Steps += N;  // metered by what it scans
+            TDomain Once = 0, Twice = 0, Placed = 0;
             for (int K = 0; K < N; ++K) {
                 const TDomain X = D[LineCell(N, Line, K)];
                 Twice |= Once & X;
                 Once |= X;
+                if (PopCount(X) == 1) Placed |= X;
             }
             if (Once != FullDomain(N)) return false;
-            TDomain Single = Once & static_cast<TDomain>(~Twice);
+            TDomain Single = Once & static_cast<TDomain>(~Twice) & static_cast<TDomain>(~Placed);
             while (Single) {
                 const TDomain Bit = Single & static_cast<TDomain>(-Single);
                 Single &= static_cast<TDomain>(Single - 1);
                 for (int K = 0; K < N; ++K) {
                     const int C = LineCell(N, Line, K);
                     if (D[C] & Bit) {
-                        if (D[C] != Bit) {
-                            D[C] = Bit;
-                            Push(C);
-                        }
+                        D[C] = Bit;
+                        Push(C);
                         break;
                     }
                 }

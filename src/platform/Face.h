@@ -1,6 +1,8 @@
 // A face is what stands behind the platform layer: the Qt face (real windows) or the
-// headless face (a recorder). Exactly one is installed at a time; with none installed
-// the services fall back to the headless behaviour of printing to standard error.
+// headless face (a recorder). Exactly one is installed at a time on each thread (the
+// program's window lives on the main thread; each job of a batch has a window and a face
+// of its own on its own thread); with none installed the services fall back to the
+// headless behaviour of printing to standard error.
 #pragma once
 
 #include <cstdint>
@@ -33,7 +35,7 @@ public:
     virtual void PaintNow(TControl& /*Control*/) {}
 };
 
-// The installed face, or nullptr.
+// The face installed on this thread, or nullptr.
 TFace* CurrentFace();
-// Installs a face (nullptr to remove); returns the one it replaces.
+// Installs a face on this thread (nullptr to remove); returns the one it replaces.
 TFace* InstallFace(TFace* Face);

@@ -11,7 +11,7 @@
 #include "Face.h"
 
 namespace {
-TFace* Installed = nullptr;
+thread_local TFace* Installed = nullptr;
 }
 
 TFace* CurrentFace() { return Installed; }
@@ -22,7 +22,7 @@ TFace* InstallFace(TFace* Face) {
     return Old;
 }
 
-TScreen Screen;
+thread_local TScreen Screen;
 
 void ShowMessage(const std::string& Text) {
     if (TFace* F = CurrentFace())
@@ -105,7 +105,7 @@ std::string ExtractFilePath(const std::string& Path) {
 }
 
 std::string& ApplicationExeName() {
-    static std::string Name;
+    static thread_local std::string Name;
     return Name;
 }
 

@@ -14,13 +14,13 @@ void ShowMessage(const std::string& Text);
 
 enum class TCursor : int8_t { crDefault = 0, crHourGlass = -11, crHandPoint = -21 };
 
-// The screen cursor (the whole application's cursor).
+// The screen cursor (the whole application's cursor), one per thread as the face is.
 struct TScreen {
     void SetCursor(TCursor C);
     TCursor Cursor() const { return Current; }
     TCursor Current = TCursor::crDefault;
 };
-extern TScreen Screen;
+extern thread_local TScreen Screen;
 
 // A pause. The Qt face keeps painting while it waits but takes no input.
 void Sleep(uint32_t Milliseconds);
@@ -53,7 +53,8 @@ std::string ExtractFileName(const std::string& Path);
 // The folder part of a path including its trailing '/'.
 std::string ExtractFilePath(const std::string& Path);
 
-// Full path of the running program, set by main() (empty in tests unless set).
+// Full path of the running program, set by main() (empty in tests unless set). Kept per
+// thread, like the face: a window on another thread starts from an empty one.
 std::string& ApplicationExeName();
 
 // An error of the platform's file routines: opening or reading failed.
