@@ -3,11 +3,13 @@
 #include <CLI/CLI.hpp>
 
 #include <ostream>
+#include <string>
 
 #include "CliWindow.h"
 #include "Commands.h"
 #include "JsonLines.h"
 #include "explain/Explainer.h"
+#include "generator/CageFillings.h"
 #include "generator/Grader.h"
 
 namespace zkcli {
@@ -53,15 +55,48 @@ const char* VerdictName(zkexp::TStepKind Kind) {
     }
 }
 
+// What a path that ran out of its work budget says, in place of the rest of the path.
+int BudgetSpent(bool Json, std::ostream& Out) {
+    const std::string Text = "unknown: work budget of " + std::to_string(VerifyWorkBudget) + " steps spent";
+    if (Json) {
+        TJson J;
+        J["verdict"] = "unknown";
+        J["text"] = Text;
+        Out << Line(J) << '\n';
+    } else {
+        Out << Text << '\n';
+    }
+    return exUnknown;
+}
+
+// The count and every step get verify's work budget each, so that a hostile case (one cage
+// over the whole board) is answered in about a second, as verify answers it.
+class TBudgetedWork {
+public:
+    TBudgetedWork() : Outer(zkgen::WorkMeter()) { Restart(); }
+    ~TBudgetedWork() { zkgen::WorkMeter() = Outer; }
+    TBudgetedWork(const TBudgetedWork&) = delete;
+    TBudgetedWork& operator=(const TBudgetedWork&) = delete;
+    void Restart() { zkgen::WorkMeter() = {0, VerifyWorkBudget}; }
+    bool Spent() const { return zkgen::WorkMeter().Over(); }
+
+private:
+    const zkgen::TWorkMeter Outer;
+};
+
 int ExplainPath(const TForm1& F, const std::string& File, bool Json, std::ostream& Out, std::ostream& Err) {
-    const zkexp::TExplainer Explainer(F.BoardSize, F.Cages);
+    TBudgetedWork Work;
+    const zkexp::TExplainer Explainer(F.BoardSize, F.Cages, VerifyWorkBudget);
+    if (Work.Spent()) return BudgetSpent(Json, Out);
     zkexp::TBoardState Board = Explainer.EmptyState();
     size_t Number = 0, Hardest = 0;
     zkexp::TStep HardestStep;
     // Every step sets a value or takes a candidate away, so this many are always enough.
     const size_t Enough = static_cast<size_t>(F.BoardSize * F.BoardSize * 10 + 1);
     for (;;) {
+        Work.Restart();
         const zkexp::TStep Step = Explainer.Next(Board);
+        if (Work.Spent()) return BudgetSpent(Json, Out);
         const bool Moves = Step.Kind == zkexp::TStepKind::Deduction || Step.Kind == zkexp::TStepKind::PlainHint;
         if (!Moves) {
             if (Step.Kind == zkexp::TStepKind::Solved) break;
@@ -88,7 +123,9 @@ int ExplainPath(const TForm1& F, const std::string& File, bool Json, std::ostrea
             return exNegative;
         }
     }
+    Work.Restart();
     const auto Rating = DifficultyRating(F);
+    if (Work.Spent()) return BudgetSpent(Json, Out);
     if (Json) {
         TJson J;
         J["rating"] = Rating ? *Rating : std::string();
