@@ -51,7 +51,8 @@ void BM_ExplainStep(benchmark::State& State) {
     for (auto _ : State) {
         const auto Start = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(Explainers[Puzzle]->Next(All[Puzzle].Boards[Step]));
-        Slowest = std::max(Slowest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - Start).count());
+        Slowest = std::max(Slowest,
+                           std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - Start).count());
         ++Steps;
         if (++Step == All[Puzzle].Boards.size()) Step = 0, Puzzle = (Puzzle + 1) % All.size();
     }

@@ -27,7 +27,8 @@ void BM_NewPuzzleToBoard(benchmark::State& State) {
     THeadlessFace Face;
     TForm1 Form;
     const std::string Folder = ScratchFolder();
-    TGameSession Session(Form, [] { return int64_t{0}; }, "");
+    TGameSession Session(
+        Form, [] { return int64_t{0}; }, "");
     uint64_t Seed = 0;
     for (auto _ : State) {
         TNewPuzzle P;
@@ -41,7 +42,12 @@ void BM_NewPuzzleToBoard(benchmark::State& State) {
     }
     std::filesystem::remove_all(Folder);
 }
-BENCHMARK(BM_NewPuzzleToBoard)->DenseRange(1, 4)->ArgName("level")->Unit(benchmark::kMillisecond)->Repetitions(1)->Iterations(50);
+BENCHMARK(BM_NewPuzzleToBoard)
+    ->DenseRange(1, 4)
+    ->ArgName("level")
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(1)
+    ->Iterations(50);
 
 // Mark errors recomputes the marks of the whole board after every key.
 void BM_ErrorMarks9x9(benchmark::State& State) {

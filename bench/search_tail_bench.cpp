@@ -53,7 +53,8 @@ const std::vector<TGeneratedCase>& Spoilt() {
                 for (TSpoil How : {spCellListMoved, spCellMoved}) {
                     TGeneratedCase C = SpoiltCase(P, How, V);
                     // Two variants may make the same edit.
-                    const bool Seen = std::any_of(Out.begin(), Out.end(), [&](const TGeneratedCase& X) { return X.Name == C.Name; });
+                    const bool Seen =
+                        std::any_of(Out.begin(), Out.end(), [&](const TGeneratedCase& X) { return X.Name == C.Name; });
                     if (!C.Cages.empty() && !Seen) Out.push_back(std::move(C));
                 }
         }

@@ -181,10 +181,10 @@ struct THopeless {
     char Op;
 };
 const THopeless HopelessCages[] = {
-    {"whole 6x6, 126 +", 6, 6, 6, '+'},        {"whole 9x9, 405 +", 9, 9, 9, '+'},
-    {"5x3 block on 9x9", 9, 5, 3, '+'},        {"6x2 block on 9x9", 9, 6, 2, '+'},
-    {"whole 6x6, 720^6 x", 6, 6, 6, 'x'},      {"whole 9x9, 9!^9 x", 9, 9, 9, 'x'},
-    {"whole 7x7, 196 +", 7, 7, 7, '+'},        {"whole 8x8, 288 +", 8, 8, 8, '+'},
+    {"whole 6x6, 126 +", 6, 6, 6, '+'},          {"whole 9x9, 405 +", 9, 9, 9, '+'},
+    {"5x3 block on 9x9", 9, 5, 3, '+'},          {"6x2 block on 9x9", 9, 6, 2, '+'},
+    {"whole 6x6, 720^6 x", 6, 6, 6, 'x'},        {"whole 9x9, 9!^9 x", 9, 9, 9, 'x'},
+    {"whole 7x7, 196 +", 7, 7, 7, '+'},          {"whole 8x8, 288 +", 8, 8, 8, '+'},
     {"4x3 block on 9x9 (listed)", 9, 4, 3, '+'},
 };
 

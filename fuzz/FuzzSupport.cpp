@@ -40,8 +40,8 @@ std::atomic<int64_t> LiveBytes{0};
 std::atomic<int64_t> PeakBytes{0};
 
 void OnMalloc(const volatile void*, size_t Size) {
-    const int64_t Now = LiveBytes.fetch_add(static_cast<int64_t>(Size), std::memory_order_relaxed) +
-                        static_cast<int64_t>(Size);
+    const int64_t Now =
+        LiveBytes.fetch_add(static_cast<int64_t>(Size), std::memory_order_relaxed) + static_cast<int64_t>(Size);
     int64_t Peak = PeakBytes.load(std::memory_order_relaxed);
     while (Now > Peak && !PeakBytes.compare_exchange_weak(Peak, Now, std::memory_order_relaxed)) {
     }

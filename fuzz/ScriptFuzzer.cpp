@@ -30,8 +30,9 @@ std::string CaseFolder() {
     Put("vazo1.txt",
         "4\n(1,1),(2,1)\n2 /\n(3,1),(4,1),(4,2)\n9 +\n(1,2),(1,3)\n12 X\n(2,2),(3,2),(2,3)\n6 +\n"
         "(3,3),(4,3),(4,4)\n6 x\n(1,4),(2,4)\n1 -\n(3,4)\n4 =\n");
-    Put("a", "5\n(1,1),(2,1),(3,1),(4,1),(5,1)\n15 +\n(1,2),(2,2),(3,2),(4,2),(5,2)\n15 +\n"
-             "(1,3),(2,3),(3,3),(4,3),(5,3)\n15 +\n(1,4),(2,4),(3,4),(4,4),(5,4)\n15 +\n(1,5),(2,5),(3,5),(4,5),(5,5)\n15 +\n");
+    Put("a",
+        "5\n(1,1),(2,1),(3,1),(4,1),(5,1)\n15 +\n(1,2),(2,2),(3,2),(4,2),(5,2)\n15 +\n"
+        "(1,3),(2,3),(3,3),(4,3),(5,3)\n15 +\n(1,4),(2,4),(3,4),(4,4),(5,4)\n15 +\n(1,5),(2,5),(3,5),(4,5),(5,5)\n15 +\n");
     Put("b", "4\n(1,1),(1,1)\n2 +\n(9,9)\n1 =\n(1,2)\n7 -\n");
     Put("c", "6\n(1,1),(2,2),(3,3)\n6 +\n");
     static std::string Made;
@@ -54,7 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     const int Status = zkcli::RunScript(In, Folder, Out);
     if (Status != 0 && Status != 2) FuzzFail("status " + std::to_string(Status));
 
-    static const std::set<std::string> Members = {"message", "pause", "cursor", "open", "error", "state", "scriptError"};
+    static const std::set<std::string> Members = {"message", "pause", "cursor",     "open",
+                                                  "error",   "state", "scriptError"};
     std::istringstream Lines(Out.str());
     std::string L;
     bool Ended = false;
@@ -70,6 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
             FuzzFail("not a known line: " + L.substr(0, 200));
         if (J.begin().key() == "scriptError") Ended = true;
     }
-    if (Ended != (Status == 2)) FuzzFail("status " + std::to_string(Status) + " with a script error " + (Ended ? "" : "not ") + "written");
+    if (Ended != (Status == 2))
+        FuzzFail("status " + std::to_string(Status) + " with a script error " + (Ended ? "" : "not ") + "written");
     return 0;
 }

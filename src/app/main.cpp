@@ -38,7 +38,7 @@ const char* const Usage = "usage: zelkan [--screenshot FILE] [CASE]\n";
 // Exit statuses of a screenshot run.
 constexpr int ShotWritten = 0;
 constexpr int ShotNotWritten = 1;
-constexpr int ShotAskedAPerson = 3;   // a dialog came up: answered, reported, picture saved
+constexpr int ShotAskedAPerson = 3;  // a dialog came up: answered, reported, picture saved
 constexpr int ShotTimedOut = 4;
 
 // However the run goes (a slow load, a long solve, a dialog nobody answers), a screenshot
@@ -171,8 +171,7 @@ int main(int argc, char** argv) {
     if (!StartCase.isEmpty()) {
         // Relative to where the program was started, as a shell user means it.
         Window.StartCase = QFile::encodeName(QFileInfo(StartCase).absoluteFilePath()).toStdString();
-        if (!FileExists(Window.StartCase))
-            std::fprintf(stderr, "zelkan: no case file %s\n", qPrintable(StartCase));
+        if (!FileExists(Window.StartCase)) std::fprintf(stderr, "zelkan: no case file %s\n", qPrintable(StartCase));
     }
     TQtFace Face(Window);
     if (Shot) return Screenshot(Face, ShotFile);

@@ -64,7 +64,8 @@ int RunBook(const TGenerateOptions& Options, std::ostream& Out, std::ostream& Er
     // Fonts need an application; paper needs no display.
     const TGuiApplication App;
     std::vector<TBookPuzzle> Book;
-    for (const TGeneratedPuzzle& P : Puzzles) Book.push_back({PictureOfPuzzle(P, false), PictureOfPuzzle(P, true), P.Seed});
+    for (const TGeneratedPuzzle& P : Puzzles)
+        Book.push_back({PictureOfPuzzle(P, false), PictureOfPuzzle(P, true), P.Seed});
 
     const std::filesystem::path Folder = std::filesystem::path(Options.Output).parent_path();
     std::error_code Failed;

@@ -47,8 +47,8 @@ int RunCommandLine(const std::vector<std::string>& Args, std::istream& In, std::
     App.require_subcommand(1);
 
     std::string ScriptFile;
-    CLI::App* Script = App.add_subcommand(
-        "script", "Drive the main window one action a line and write what it shows as JSON lines.");
+    CLI::App* Script =
+        App.add_subcommand("script", "Drive the main window one action a line and write what it shows as JSON lines.");
     Script->add_option("FILE", ScriptFile, "The script, - for standard input")->required();
     Script->footer(
         "Actions: activate DIR, load PATH, dialog PATH, dialog cancel, click load|check|solve|link,\n"
@@ -61,8 +61,9 @@ int RunCommandLine(const std::vector<std::string>& Args, std::istream& In, std::
     SolveCmd->add_option("FILE", Solve.Files, "Case files")->required();
     SolveCmd->add_option("--jobs", Solve.Jobs, JobsHelp)->check(WholeNumber(1, INT32_MAX));
     SolveCmd->add_flag("--trace", Solve.Trace, "Print the candidate listing and the search trace first");
-    SolveCmd->add_option("--trace-limit", Solve.TraceLimit,
-                         "The most lines of listing and trace, then the search goes on untraced (0: no bound)")
+    SolveCmd
+        ->add_option("--trace-limit", Solve.TraceLimit,
+                     "The most lines of listing and trace, then the search goes on untraced (0: no bound)")
         ->check(WholeNumber(0, static_cast<uint64_t>(std::numeric_limits<int64_t>::max())));
     SolveCmd->add_flag("--stats", Solve.Stats,
                        "A line per case on standard error: candidates, search steps, time taken");
@@ -95,7 +96,8 @@ int RunCommandLine(const std::vector<std::string>& Args, std::istream& In, std::
         for (const CLI::App* Command : App.get_subcommands([](CLI::App*) { return true; }))
             Known |= Command->get_name() == Args[0];
         if (!Known) {
-            Err << "zelkan-cli: unknown command " << EscapeControls(Args[0]) << "\nRun with --help for more information.\n";
+            Err << "zelkan-cli: unknown command " << EscapeControls(Args[0])
+                << "\nRun with --help for more information.\n";
             return exBadInput;
         }
     }

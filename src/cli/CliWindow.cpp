@@ -10,8 +10,7 @@
 
 namespace zkcli {
 
-TCliWindow::TCliWindow()
-    : Form(std::make_unique<TForm1>()), PreviousExeName(ApplicationExeName()) {}
+TCliWindow::TCliWindow() : Form(std::make_unique<TForm1>()), PreviousExeName(ApplicationExeName()) {}
 
 TCliWindow::~TCliWindow() {
     ApplicationExeName() = PreviousExeName;

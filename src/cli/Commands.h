@@ -23,7 +23,7 @@ struct TSolveOptions {
     bool Trace = false;
     bool Stats = false;
     int64_t TraceLimit = TTraceLog::DefaultLimit;  // lines of listing and trace; 0: no bound
-    int Jobs = 0;  // --jobs N: cases solved side by side; 0, not given: every core
+    int Jobs = 0;                                  // --jobs N: cases solved side by side; 0, not given: every core
 };
 int RunSolve(const TSolveOptions& Options, std::ostream& Out, std::ostream& Err);
 

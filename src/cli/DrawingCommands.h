@@ -13,7 +13,7 @@
 namespace zkcli {
 
 struct TDrawingCommand {
-    const std::vector<std::string>& Args;  // the whole command line after the program's name
+    const std::vector<std::string>& Args;    // the whole command line after the program's name
     const TRenderOptions* Render = nullptr;  // exactly one of these two, as parsed from Args
     const TGenerateOptions* Book = nullptr;
 };

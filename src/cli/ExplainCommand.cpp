@@ -48,10 +48,14 @@ TJson StepJson(size_t Number, const zkexp::TStep& Step) {
 
 const char* VerdictName(zkexp::TStepKind Kind) {
     switch (Kind) {
-        case zkexp::TStepKind::NoSolution: return "none";
-        case zkexp::TStepKind::SeveralSolutions: return "several";
-        case zkexp::TStepKind::TooHard: return "unknown";
-        default: return "unique";
+        case zkexp::TStepKind::NoSolution:
+            return "none";
+        case zkexp::TStepKind::SeveralSolutions:
+            return "several";
+        case zkexp::TStepKind::TooHard:
+            return "unknown";
+        default:
+            return "unique";
     }
 }
 
@@ -145,25 +149,25 @@ int ExplainPath(const TForm1& F, const std::string& File, bool Json, std::ostrea
 }  // namespace
 
 int RunExplain(const TExplainOptions& Options, std::ostream& ToOut, std::ostream& ToErr) {
-    const int Status = ForEachCase({Options.File}, 1, ToOut, ToErr,
-                                   [&](const std::string& File, std::ostream& Out, std::ostream& Err) -> int {
-        TCliWindow W;
-        W.Face.OnEvent = [&Err](const THeadlessEvent& E) {
-            if (E.Kind == THeadlessEvent::Message) Err << "zelkan-cli: " << EscapeControls(E.Text) << '\n';
-            if (E.Kind == THeadlessEvent::Error) Err << "zelkan-cli: error: " << EscapeControls(E.Text) << '\n';
-        };
-        if (!W.LoadLikeTheWindow(File)) {
-            Err << "zelkan-cli: " << EscapeControls(File) << ": the case did not read cleanly\n";
-            return exBadInput;
-        }
-        return ExplainPath(*W.Form, File, Options.Json, Out, Err);
-    });
+    const int Status = ForEachCase(
+        {Options.File}, 1, ToOut, ToErr, [&](const std::string& File, std::ostream& Out, std::ostream& Err) -> int {
+            TCliWindow W;
+            W.Face.OnEvent = [&Err](const THeadlessEvent& E) {
+                if (E.Kind == THeadlessEvent::Message) Err << "zelkan-cli: " << EscapeControls(E.Text) << '\n';
+                if (E.Kind == THeadlessEvent::Error) Err << "zelkan-cli: error: " << EscapeControls(E.Text) << '\n';
+            };
+            if (!W.LoadLikeTheWindow(File)) {
+                Err << "zelkan-cli: " << EscapeControls(File) << ": the case did not read cleanly\n";
+                return exBadInput;
+            }
+            return ExplainPath(*W.Form, File, Options.Json, Out, Err);
+        });
     return FinishOutput(Status, ToOut, ToErr);
 }
 
 TExplainCommand::TExplainCommand(CLI::App& App) {
-    Command = App.add_subcommand(
-        "explain", "Print the path a person takes through a case, one deduction a line with its level.");
+    Command = App.add_subcommand("explain",
+                                 "Print the path a person takes through a case, one deduction a line with its level.");
     Command->add_option("FILE", Options.File, "Case file")->required();
     Command->add_flag("--json", Options.Json, "The same as JSON lines");
 }

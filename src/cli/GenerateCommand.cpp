@@ -83,9 +83,12 @@ int RunGenerate(const TGenerateOptions& Options, std::ostream& Out, std::ostream
 // no puzzle; on the command line bad input is 2 and a negative outcome 1.
 int GeneratorExitStatus(int Answer) {
     switch (Answer) {
-        case 0: return exOk;
-        case 2: return exNegative;
-        default: return exBadInput;
+        case 0:
+            return exOk;
+        case 2:
+            return exNegative;
+        default:
+            return exBadInput;
     }
 }
 

@@ -22,7 +22,6 @@ int CoreCount() {
 
 int JobsToUse(int Asked) { return Asked < 1 ? CoreCount() : std::min(Asked, CoreCount()); }
 
-
 TCapturedOutput::TCapturedOutput()
     : OutBuffer(*this, 0), ErrBuffer(*this, 1), OutStream(&OutBuffer), ErrStream(&ErrBuffer) {}
 

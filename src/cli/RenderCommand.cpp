@@ -24,7 +24,8 @@ int RunRender(const TRenderOptions& Options, std::ostream&, std::ostream& Err) {
     W.ReportTo(Err, std::string());
     int Status = exOk;
     if (!W.LoadLikeTheWindow(Options.File)) {
-        Err << "zelkan-cli: " << EscapeControls(Options.File) << ": the case did not read cleanly, drawn as the window shows it\n";
+        Err << "zelkan-cli: " << EscapeControls(Options.File)
+            << ": the case did not read cleanly, drawn as the window shows it\n";
         Status = exBadInput;
     } else if (Options.Solution && !SolveLikeTheButton(*W.Form)) {
         Err << "zelkan-cli: " << EscapeControls(Options.File) << ": not solved, drawn without a solution\n";

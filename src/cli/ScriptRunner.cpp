@@ -170,15 +170,19 @@ private:
 
     static std::string EventLine(const THeadlessEvent& E) {
         switch (E.Kind) {
-            case THeadlessEvent::Message: return TextLine("message", E.Text);
+            case THeadlessEvent::Message:
+                return TextLine("message", E.Text);
             case THeadlessEvent::Pause: {
                 TJson J = TJson::object();
                 J["pause"] = E.Ms;
                 return Line(J);
             }
-            case THeadlessEvent::Cursor: return TextLine("cursor", E.Text);
-            case THeadlessEvent::Open: return TextLine("open", E.Text);
-            case THeadlessEvent::Error: return TextLine("error", E.Text);
+            case THeadlessEvent::Cursor:
+                return TextLine("cursor", E.Text);
+            case THeadlessEvent::Open:
+                return TextLine("open", E.Text);
+            case THeadlessEvent::Error:
+                return TextLine("error", E.Text);
         }
         return std::string();
     }
@@ -224,8 +228,8 @@ int RunScript(std::istream& Script, const std::string& BaseDir, std::ostream& Ou
         if (Read == TLineRead::End) break;
         ++LineNo;
         if (Read == TLineRead::TooLong)
-            return ScriptError(Out, "line " + std::to_string(LineNo) + ": longer than " +
-                                        std::to_string(MaxScriptLine) + " bytes");
+            return ScriptError(
+                Out, "line " + std::to_string(LineNo) + ": longer than " + std::to_string(MaxScriptLine) + " bytes");
         if (!L.empty() && L.back() == '\r') L.pop_back();
         if (IsBlankScriptLine(L) || L[0] == '#') continue;
         if (!Session.Run(L)) return ScriptError(Out, "line " + std::to_string(LineNo) + ": " + L);
@@ -250,7 +254,8 @@ int RunScriptFile(const std::string& Path, std::istream& In, std::ostream& Out) 
     if (!S_ISREG(St.st_mode)) {
         ::close(Fd);
         // A folder keeps the system's own words, as before.
-        const std::string Why = S_ISDIR(St.st_mode) ? std::strerror(EISDIR) : KindOfNonFile(St.st_mode) + ", not a regular file";
+        const std::string Why =
+            S_ISDIR(St.st_mode) ? std::strerror(EISDIR) : KindOfNonFile(St.st_mode) + ", not a regular file";
         return ScriptError(Out, "cannot read " + Path + ": " + Why);
     }
     const int Flags = ::fcntl(Fd, F_GETFL);

@@ -22,47 +22,47 @@ int RunSolve(const TSolveOptions& Options, std::ostream& ToOut, std::ostream& To
     // A trace goes out while it is made and may run to a million lines: cases traced are
     // solved one at a time.
     const int Jobs = Options.Trace ? 1 : JobsToUse(Options.Jobs);
-    return ForEachCase(Options.Files, Jobs, ToOut, ToErr,
-                       [&](const std::string& File, std::ostream& Out, std::ostream& Err) -> int {
-        TCliWindow W;
-        W.ReportTo(Err, Several ? EscapeControls(File) + ": " : std::string());
-        if (!W.LoadLikeTheWindow(File)) {
-            Err << "zelkan-cli: " << EscapeControls(File) << ": the case did not read cleanly, not solved\n";
-            return exBadInput;
-        }
-        TForm1& F = *W.Form;
-        F.Verbosebox.SetChecked(Options.Trace);
-        // The listing and the trace go out as they are made; the memo keeps the result.
-        F.TraceLog.Limit = Options.TraceLimit;
-        F.TraceLog.Sink = [&Out](const std::vector<std::string>& Lines) {
-            for (const std::string& L : Lines) Out << L << '\n';
-        };
+    return ForEachCase(
+        Options.Files, Jobs, ToOut, ToErr, [&](const std::string& File, std::ostream& Out, std::ostream& Err) -> int {
+            TCliWindow W;
+            W.ReportTo(Err, Several ? EscapeControls(File) + ": " : std::string());
+            if (!W.LoadLikeTheWindow(File)) {
+                Err << "zelkan-cli: " << EscapeControls(File) << ": the case did not read cleanly, not solved\n";
+                return exBadInput;
+            }
+            TForm1& F = *W.Form;
+            F.Verbosebox.SetChecked(Options.Trace);
+            // The listing and the trace go out as they are made; the memo keeps the result.
+            F.TraceLog.Limit = Options.TraceLimit;
+            F.TraceLog.Sink = [&Out](const std::vector<std::string>& Lines) {
+                for (const std::string& L : Lines) Out << L << '\n';
+            };
 
-        const auto Start = std::chrono::steady_clock::now();
-        const bool Solved = SolveLikeTheButton(F);
-        const std::chrono::duration<double, std::milli> Took = std::chrono::steady_clock::now() - Start;
+            const auto Start = std::chrono::steady_clock::now();
+            const bool Solved = SolveLikeTheButton(F);
+            const std::chrono::duration<double, std::milli> Took = std::chrono::steady_clock::now() - Start;
 
-        int Status = exOk;
-        const std::vector<std::string> Memo = MemoLines(F.Memo2);
-        if (Options.Trace)
-            for (const std::string& L : Memo) Out << L << '\n';
-        if (Solved) {
-            for (const std::string& Row : W.BoardRows()) Out << Row << '\n';
-        } else {
-            Status = exNegative;
-            const bool Reported = !Memo.empty() && Memo.back() == NotSolvedLine;
-            if (Reported && !Options.Trace) Out << NotSolvedLine << '\n';
-            // An error that ended the solve is on standard error already.
-            if (!Reported) Err << "zelkan-cli: " << EscapeControls(File) << ": the solve ended without a result\n";
-        }
-        if (Options.Stats) {
-            char Ms[32];
-            std::snprintf(Ms, sizeof Ms, "%.3f", Took.count());
-            Err << EscapeControls(File) << ": candidates " << F.LastCandidateCount << ", search steps " << F.LastSearchSteps
-                << ", time " << Ms << " ms\n";
-        }
-        return Status;
-    });
+            int Status = exOk;
+            const std::vector<std::string> Memo = MemoLines(F.Memo2);
+            if (Options.Trace)
+                for (const std::string& L : Memo) Out << L << '\n';
+            if (Solved) {
+                for (const std::string& Row : W.BoardRows()) Out << Row << '\n';
+            } else {
+                Status = exNegative;
+                const bool Reported = !Memo.empty() && Memo.back() == NotSolvedLine;
+                if (Reported && !Options.Trace) Out << NotSolvedLine << '\n';
+                // An error that ended the solve is on standard error already.
+                if (!Reported) Err << "zelkan-cli: " << EscapeControls(File) << ": the solve ended without a result\n";
+            }
+            if (Options.Stats) {
+                char Ms[32];
+                std::snprintf(Ms, sizeof Ms, "%.3f", Took.count());
+                Err << EscapeControls(File) << ": candidates " << F.LastCandidateCount << ", search steps "
+                    << F.LastSearchSteps << ", time " << Ms << " ms\n";
+            }
+            return Status;
+        });
 }
 
 }  // namespace zkcli

@@ -13,66 +13,67 @@
 namespace zkcli {
 
 int RunVerify(const TVerifyOptions& Options, std::ostream& ToOut, std::ostream& ToErr) {
-    return ForEachCase(Options.Files, JobsToUse(Options.Jobs), ToOut, ToErr,
-                       [&](const std::string& File, std::ostream& Out, std::ostream& Err) -> int {
-        TCliWindow W;
-        // The reader's and the candidate builder's messages are what an author looks for,
-        // so they belong to the report.
-        W.Face.OnEvent = [&Out](const THeadlessEvent& E) {
-            if (E.Kind == THeadlessEvent::Message) Out << "message: " << EscapeControls(E.Text) << '\n';
-            if (E.Kind == THeadlessEvent::Error) Out << "error: " << EscapeControls(E.Text) << '\n';
-        };
-        const bool Clean = W.LoadLikeTheWindow(File);
-        TForm1& F = *W.Form;
+    return ForEachCase(
+        Options.Files, JobsToUse(Options.Jobs), ToOut, ToErr,
+        [&](const std::string& File, std::ostream& Out, std::ostream& Err) -> int {
+            TCliWindow W;
+            // The reader's and the candidate builder's messages are what an author looks for,
+            // so they belong to the report.
+            W.Face.OnEvent = [&Out](const THeadlessEvent& E) {
+                if (E.Kind == THeadlessEvent::Message) Out << "message: " << EscapeControls(E.Text) << '\n';
+                if (E.Kind == THeadlessEvent::Error) Out << "error: " << EscapeControls(E.Text) << '\n';
+            };
+            const bool Clean = W.LoadLikeTheWindow(File);
+            TForm1& F = *W.Form;
 
-        TCountResult Count;
-        if (F.BoardSize >= 4) {
-            for (size_t K = 0; K < F.Cages.size(); ++K) {
-                TCagerec& Cage = F.Cages[K];
-                // Counted, not listed: the report needs only how many, and a count takes
-                // a fraction of the time and none of the memory of the lists.
-                int64_t Counted = 0;
-                RunGuarded([&] { Counted = CountCageCandidates(Cage, F.BoardSize); });
-                Out << "cage " << K + 1 << " at ";
-                if (Cage.Cells.empty())
-                    Out << "no cell";
-                else
-                    Out << '(' << Cage.Cells[0].Col + 1 << ',' << Cage.Cells[0].Row + 1 << ')';
-                const int64_t Candidates = Counted > MaxCageCandidates ? 0 : Counted;
-                Out << ": " << (Cage.Op == ' ' ? '?' : Cage.Op) << ' ' << Cage.Target << ", " << Candidates
-                    << (Candidates == 1 ? " candidate\n" : " candidates\n");
+            TCountResult Count;
+            if (F.BoardSize >= 4) {
+                for (size_t K = 0; K < F.Cages.size(); ++K) {
+                    TCagerec& Cage = F.Cages[K];
+                    // Counted, not listed: the report needs only how many, and a count takes
+                    // a fraction of the time and none of the memory of the lists.
+                    int64_t Counted = 0;
+                    RunGuarded([&] { Counted = CountCageCandidates(Cage, F.BoardSize); });
+                    Out << "cage " << K + 1 << " at ";
+                    if (Cage.Cells.empty())
+                        Out << "no cell";
+                    else
+                        Out << '(' << Cage.Cells[0].Col + 1 << ',' << Cage.Cells[0].Row + 1 << ')';
+                    const int64_t Candidates = Counted > MaxCageCandidates ? 0 : Counted;
+                    Out << ": " << (Cage.Op == ' ' ? '?' : Cage.Op) << ' ' << Cage.Target << ", " << Candidates
+                        << (Candidates == 1 ? " candidate\n" : " candidates\n");
+                }
+                RunGuarded([&] { Count = CountSolutions(F.BoardSize, F.Cages, Options.Limit, VerifyWorkBudget); });
             }
-            RunGuarded([&] { Count = CountSolutions(F.BoardSize, F.Cages, Options.Limit, VerifyWorkBudget); });
-        }
-        if (Count.Unknown) {
-            Out << "solutions: unknown, work budget of " << VerifyWorkBudget << " steps spent\n";
-            Out << "verdict: unknown\n";
-        } else {
-            Out << "solutions: " << Count.Solutions << (Count.Complete ? "" : " or more") << '\n';
-            // The grader counts again and reasons as a person would; it gets the same budget.
-            std::optional<std::string> Rating;
-            bool RatingOver = false;
-            if (Count.Solutions == 1) {
-                zkgen::TWorkMeter& Meter = zkgen::WorkMeter();
-                Meter = {0, VerifyWorkBudget};
-                Rating = DifficultyRating(F);
-                RatingOver = Meter.Over();
-                Meter = {};
+            if (Count.Unknown) {
+                Out << "solutions: unknown, work budget of " << VerifyWorkBudget << " steps spent\n";
+                Out << "verdict: unknown\n";
+            } else {
+                Out << "solutions: " << Count.Solutions << (Count.Complete ? "" : " or more") << '\n';
+                // The grader counts again and reasons as a person would; it gets the same budget.
+                std::optional<std::string> Rating;
+                bool RatingOver = false;
+                if (Count.Solutions == 1) {
+                    zkgen::TWorkMeter& Meter = zkgen::WorkMeter();
+                    Meter = {0, VerifyWorkBudget};
+                    Rating = DifficultyRating(F);
+                    RatingOver = Meter.Over();
+                    Meter = {};
+                }
+                if (RatingOver)
+                    Out << "rating: unknown, work budget of " << VerifyWorkBudget << " steps spent\n";
+                else if (Rating)
+                    Out << "rating: " << *Rating << '\n';
+                const char* Verdict = Count.Solutions == 0 ? "none" : Count.Solutions == 1 ? "unique" : "several";
+                Out << "verdict: " << Verdict << '\n';
             }
-            if (RatingOver)
-                Out << "rating: unknown, work budget of " << VerifyWorkBudget << " steps spent\n";
-            else if (Rating)
-                Out << "rating: " << *Rating << '\n';
-            const char* Verdict = Count.Solutions == 0 ? "none" : Count.Solutions == 1 ? "unique" : "several";
-            Out << "verdict: " << Verdict << '\n';
-        }
-        if (!Clean) {
-            Err << "zelkan-cli: " << EscapeControls(File) << ": the case did not read cleanly\n";
-            return exBadInput;
-        }
-        if (Count.Unknown) return exUnknown;
-        return Count.Solutions == 1 ? exOk : exNegative;
-    });
+            if (!Clean) {
+                Err << "zelkan-cli: " << EscapeControls(File) << ": the case did not read cleanly\n";
+                return exBadInput;
+            }
+            if (Count.Unknown) return exUnknown;
+            return Count.Solutions == 1 ? exOk : exNegative;
+        });
 }
 
 std::optional<std::string> DifficultyRating(const TForm1& Form) {

@@ -48,10 +48,27 @@ int64_t TComboSet::Binomial(int64_t n, int64_t k) {
 }
 
 int64_t TComboSet::Factorial(int64_t k) {
-    static constexpr int64_t Table[21] = {
-        1, 1, 2, 6, 24, 120, 720, 5040, 40320, 362880, 3628800, 39916800, 479001600,
-        6227020800, 87178291200, 1307674368000, 20922789888000, 355687428096000,
-        6402373705728000, 121645100408832000, 2432902008176640000};
+    static constexpr int64_t Table[21] = {1,
+                                          1,
+                                          2,
+                                          6,
+                                          24,
+                                          120,
+                                          720,
+                                          5040,
+                                          40320,
+                                          362880,
+                                          3628800,
+                                          39916800,
+                                          479001600,
+                                          6227020800,
+                                          87178291200,
+                                          1307674368000,
+                                          20922789888000,
+                                          355687428096000,
+                                          6402373705728000,
+                                          121645100408832000,
+                                          2432902008176640000};
     return (k >= 0 && k <= 20) ? Table[k] : 1;
 }
 
@@ -65,58 +82,58 @@ void TComboSet::WriteStart(TStart Start) {
     const int64_t n = N, r = R;
     int64_t* S = Selected;
     switch (Start) {
-    case TStart::BelowFirstArrangement:  // 0, N, N-1, ..., N-R+2; every held value marked
-        Used[0] = 1;
-        for (int64_t i = 2; i <= r; ++i) {
-            S[i] = n - i + 2;
-            Used[S[i]] = 1;
-        }
-        break;
-    case TStart::AboveLastSubset:  // N-R+1, ..., N, then position R raised by 1
-        for (int64_t i = 1; i <= r; ++i) S[i] = n - r + i;
-        ++S[r];
-        break;
-    case TStart::AboveLastArrangement:  // N, N-1, ..., N-R+2 (marked), then N+1
-        for (int64_t i = 1; i < r; ++i) {
-            S[i] = n - i + 1;
-            Used[S[i]] = 1;
-        }
-        S[r] = n + 1;
-        break;
-    case TStart::BelowFirstSubsetColex:  // 0, 1, ..., R-1
-        for (int64_t i = 1; i <= r; ++i) S[i] = i - 1;
-        break;
-    case TStart::AboveLastSubsetColex:  // 1, 2, ..., R-1, then N+1
-        for (int64_t i = 1; i < r; ++i) S[i] = i;
-        S[r] = n + 1;
-        break;
-    case TStart::BelowAllOnes:  // 1, ..., 1, then 0
-        for (int64_t i = 1; i < r; ++i) S[i] = 1;
-        break;
-    case TStart::AboveAllNs:  // N, ..., N, then N+1
-        for (int64_t i = 1; i < r; ++i) S[i] = n;
-        S[r] = n + 1;
-        break;
-    case TStart::BelowFirstSubset:  // 1, 2, ..., R-1, then R-1
-        for (int64_t i = 1; i < r; ++i) S[i] = i;
-        S[r] = r - 1;
-        break;
+        case TStart::BelowFirstArrangement:  // 0, N, N-1, ..., N-R+2; every held value marked
+            Used[0] = 1;
+            for (int64_t i = 2; i <= r; ++i) {
+                S[i] = n - i + 2;
+                Used[S[i]] = 1;
+            }
+            break;
+        case TStart::AboveLastSubset:  // N-R+1, ..., N, then position R raised by 1
+            for (int64_t i = 1; i <= r; ++i) S[i] = n - r + i;
+            ++S[r];
+            break;
+        case TStart::AboveLastArrangement:  // N, N-1, ..., N-R+2 (marked), then N+1
+            for (int64_t i = 1; i < r; ++i) {
+                S[i] = n - i + 1;
+                Used[S[i]] = 1;
+            }
+            S[r] = n + 1;
+            break;
+        case TStart::BelowFirstSubsetColex:  // 0, 1, ..., R-1
+            for (int64_t i = 1; i <= r; ++i) S[i] = i - 1;
+            break;
+        case TStart::AboveLastSubsetColex:  // 1, 2, ..., R-1, then N+1
+            for (int64_t i = 1; i < r; ++i) S[i] = i;
+            S[r] = n + 1;
+            break;
+        case TStart::BelowAllOnes:  // 1, ..., 1, then 0
+            for (int64_t i = 1; i < r; ++i) S[i] = 1;
+            break;
+        case TStart::AboveAllNs:  // N, ..., N, then N+1
+            for (int64_t i = 1; i < r; ++i) S[i] = n;
+            S[r] = n + 1;
+            break;
+        case TStart::BelowFirstSubset:  // 1, 2, ..., R-1, then R-1
+            for (int64_t i = 1; i < r; ++i) S[i] = i;
+            S[r] = r - 1;
+            break;
     }
 }
 
 int64_t TComboSet::CountOf(TCountRule Rule) const {
     switch (Rule) {
-    case TCountRule::Subsets:
-        return Binomial(N, R);
-    case TCountRule::Arrangements:
-        // Wraps in 64 bits, no overflow test; the binomial's own overflow is the caller's.
-        return static_cast<int64_t>(static_cast<uint64_t>(Binomial(N, R)) * static_cast<uint64_t>(Factorial(R)));
-    case TCountRule::Tuples:
-        return PowerCount(N, R);
-    case TCountRule::Multisets:
-        return Binomial(static_cast<int64_t>(N) + R - 1, R);
-    case TCountRule::None:
-        break;
+        case TCountRule::Subsets:
+            return Binomial(N, R);
+        case TCountRule::Arrangements:
+            // Wraps in 64 bits, no overflow test; the binomial's own overflow is the caller's.
+            return static_cast<int64_t>(static_cast<uint64_t>(Binomial(N, R)) * static_cast<uint64_t>(Factorial(R)));
+        case TCountRule::Tuples:
+            return PowerCount(N, R);
+        case TCountRule::Multisets:
+            return Binomial(static_cast<int64_t>(N) + R - 1, R);
+        case TCountRule::None:
+            break;
     }
     return 0;
 }
@@ -161,7 +178,8 @@ void TComboSet::Prepare(uint16_t NewR, uint16_t NewN, TSelectionKind NewKind) {
     }
     Count = NewCount;
     // count + 1 wraps rather than overflowing.
-    SelectionRank = Row.Direction == TDirection::Descending ? static_cast<int64_t>(static_cast<uint64_t>(Count) + 1) : 0;
+    SelectionRank =
+        Row.Direction == TDirection::Descending ? static_cast<int64_t>(static_cast<uint64_t>(Count) + 1) : 0;
 }
 
 // ---- steps, past their cheap case -------------------------------------------------------

@@ -63,17 +63,17 @@ enum class TCountRule : uint8_t {
 
 // What one step does to the current selection.
 enum class TStep : uint8_t {
-    None,                  // a kind outside 0..11: false at once
-    NextSubset,            // increasing sequences, lexicographic order
-    PreviousSubset,        // the same, backwards
-    NextSubsetColex,       // increasing sequences, colexicographic order
-    PreviousSubsetColex,   // the same, backwards
-    NextArrangement,       // distinct values in any order, lexicographic order
-    PreviousArrangement,   // the same, backwards
-    NextTuple,             // any values (an odometer, last position fastest)
-    PreviousTuple,         // the same, backwards
-    NextMultiset,          // non-decreasing sequences, lexicographic order
-    PreviousMultiset,      // the same, backwards
+    None,                 // a kind outside 0..11: false at once
+    NextSubset,           // increasing sequences, lexicographic order
+    PreviousSubset,       // the same, backwards
+    NextSubsetColex,      // increasing sequences, colexicographic order
+    PreviousSubsetColex,  // the same, backwards
+    NextArrangement,      // distinct values in any order, lexicographic order
+    PreviousArrangement,  // the same, backwards
+    NextTuple,            // any values (an odometer, last position fastest)
+    PreviousTuple,        // the same, backwards
+    NextMultiset,         // non-decreasing sequences, lexicographic order
+    PreviousMultiset,     // the same, backwards
 };
 
 struct TKindRow {
@@ -87,35 +87,48 @@ struct TKindRow {
 };
 
 inline constexpr TKindRow SelectionKinds[12] = {
-    // kind                        direction                ordered repeats start                          count                      step
-    {skUnorderedDistinct,          TDirection::Ascending,  false,  false,  TStart::BelowFirstSubset,      TCountRule::Subsets,       TStep::NextSubset},
-    {skOrderedDistinct,            TDirection::Ascending,  true,   false,  TStart::BelowFirstArrangement, TCountRule::Arrangements,  TStep::NextArrangement},
-    {skUnorderedDistinctDown,      TDirection::Descending, false,  false,  TStart::AboveLastSubset,       TCountRule::Subsets,       TStep::PreviousSubset},
-    {skOrderedDistinctDown,        TDirection::Descending, true,   false,  TStart::AboveLastArrangement,  TCountRule::Arrangements,  TStep::PreviousArrangement},
-    {skUnorderedDistinctColex,     TDirection::Ascending,  false,  false,  TStart::BelowFirstSubsetColex, TCountRule::Subsets,       TStep::NextSubsetColex},
-    {skUnorderedDistinctColexDown, TDirection::Descending, false,  false,  TStart::AboveLastSubsetColex,  TCountRule::Subsets,       TStep::PreviousSubsetColex},
-    {skOrderedRepeatAlias,         TDirection::Ascending,  true,   true,   TStart::BelowAllOnes,          TCountRule::Tuples,        TStep::NextTuple},
-    {skOrderedRepeat,              TDirection::Ascending,  true,   true,   TStart::BelowAllOnes,          TCountRule::Tuples,        TStep::NextTuple},
-    {skOrderedRepeatDown,          TDirection::Descending, true,   true,   TStart::AboveAllNs,            TCountRule::Tuples,        TStep::PreviousTuple},
-    {skUnorderedRepeat,            TDirection::Ascending,  false,  true,   TStart::BelowAllOnes,          TCountRule::Multisets,     TStep::NextMultiset},
-    {skUnorderedRepeatAlias,       TDirection::Ascending,  false,  true,   TStart::BelowAllOnes,          TCountRule::Multisets,     TStep::NextMultiset},
-    {skUnorderedRepeatDown,        TDirection::Descending, false,  true,   TStart::AboveAllNs,            TCountRule::Multisets,     TStep::PreviousMultiset},
+    // kind                        direction                ordered repeats start                          count step
+    {skUnorderedDistinct, TDirection::Ascending, false, false, TStart::BelowFirstSubset, TCountRule::Subsets,
+     TStep::NextSubset},
+    {skOrderedDistinct, TDirection::Ascending, true, false, TStart::BelowFirstArrangement, TCountRule::Arrangements,
+     TStep::NextArrangement},
+    {skUnorderedDistinctDown, TDirection::Descending, false, false, TStart::AboveLastSubset, TCountRule::Subsets,
+     TStep::PreviousSubset},
+    {skOrderedDistinctDown, TDirection::Descending, true, false, TStart::AboveLastArrangement, TCountRule::Arrangements,
+     TStep::PreviousArrangement},
+    {skUnorderedDistinctColex, TDirection::Ascending, false, false, TStart::BelowFirstSubsetColex, TCountRule::Subsets,
+     TStep::NextSubsetColex},
+    {skUnorderedDistinctColexDown, TDirection::Descending, false, false, TStart::AboveLastSubsetColex,
+     TCountRule::Subsets, TStep::PreviousSubsetColex},
+    {skOrderedRepeatAlias, TDirection::Ascending, true, true, TStart::BelowAllOnes, TCountRule::Tuples,
+     TStep::NextTuple},
+    {skOrderedRepeat, TDirection::Ascending, true, true, TStart::BelowAllOnes, TCountRule::Tuples, TStep::NextTuple},
+    {skOrderedRepeatDown, TDirection::Descending, true, true, TStart::AboveAllNs, TCountRule::Tuples,
+     TStep::PreviousTuple},
+    {skUnorderedRepeat, TDirection::Ascending, false, true, TStart::BelowAllOnes, TCountRule::Multisets,
+     TStep::NextMultiset},
+    {skUnorderedRepeatAlias, TDirection::Ascending, false, true, TStart::BelowAllOnes, TCountRule::Multisets,
+     TStep::NextMultiset},
+    {skUnorderedRepeatDown, TDirection::Descending, false, true, TStart::AboveAllNs, TCountRule::Multisets,
+     TStep::PreviousMultiset},
 };
 
 // A kind value outside 0..11: clamped as the ordered distinct kinds are, started as kind
 // 0, with no selection.
-inline constexpr TKindRow OutsideKind = {skUnorderedDistinct, TDirection::Ascending, true, false,
-                                         TStart::BelowFirstSubset, TCountRule::None, TStep::None};
+inline constexpr TKindRow OutsideKind = {skUnorderedDistinct,      TDirection::Ascending, true,       false,
+                                         TStart::BelowFirstSubset, TCountRule::None,      TStep::None};
 
 constexpr const TKindRow& KindRow(TSelectionKind K) {
     return static_cast<size_t>(K) < std::size(SelectionKinds) ? SelectionKinds[K] : OutsideKind;
 }
 
-static_assert([] {
-    for (size_t K = 0; K < std::size(SelectionKinds); ++K)
-        if (SelectionKinds[K].Kind != K) return false;
-    return true;
-}(), "one row per kind, in the order of the ordinals");
+static_assert(
+    [] {
+        for (size_t K = 0; K < std::size(SelectionKinds); ++K)
+            if (SelectionKinds[K].Kind != K) return false;
+        return true;
+    }(),
+    "one row per kind, in the order of the ordinals");
 
 // ---- the object -----------------------------------------------------------------------
 
@@ -171,16 +184,16 @@ private:
 
     // The steps, each past its cheap case (only position R changes), which is inline
     // below: most calls end there.
-    bool CarrySubset();            // raise the last position that can rise, refill after it
-    bool PreviousSubset();         // lower the last position above its left neighbour + 1
-    bool NextSubsetColex();        // raise the first position below its right neighbour - 1
-    bool PreviousSubsetColex();    // lower the first position above its own index
-    bool CarryArrangement();       // release the last position, raise the one before it
-    bool PreviousArrangement();    // the next smaller free value, from the right
-    bool CarryTuple();             // a run of N at the end: the position before it rises
-    bool BorrowTuple();            // a run of 1 at the end: the position before it falls
-    bool CarryMultiset();          // a run of N at the end: rises with the position before
-    bool PreviousMultiset();       // lower the run at the end, fill after it with N
+    bool CarrySubset();          // raise the last position that can rise, refill after it
+    bool PreviousSubset();       // lower the last position above its left neighbour + 1
+    bool NextSubsetColex();      // raise the first position below its right neighbour - 1
+    bool PreviousSubsetColex();  // lower the first position above its own index
+    bool CarryArrangement();     // release the last position, raise the one before it
+    bool PreviousArrangement();  // the next smaller free value, from the right
+    bool CarryTuple();           // a run of N at the end: the position before it rises
+    bool BorrowTuple();          // a run of 1 at the end: the position before it falls
+    bool CarryMultiset();        // a run of N at the end: rises with the position before
+    bool PreviousMultiset();     // lower the run at the end, fill after it with N
 
     // The layout is part of the object's interface (fields in this order, arrays of fixed
     // size): checked where a member's body sees the whole class, private fields included.
@@ -238,59 +251,59 @@ inline bool TComboSet::NextSelection() {
     const TKindRow& Row = KindRow(Kind);
     bool Result;
     switch (Row.Step) {
-    case TStep::NextSubset:
-        if (Selected[R] < N) {
-            ++Selected[R];
-            Result = true;
-        } else {
-            Result = CarrySubset();
-        }
-        break;
-    case TStep::NextArrangement:
-        Result = NextOrderedDistinct();
-        break;
-    case TStep::PreviousSubset:
-        Result = PreviousSubset();
-        break;
-    case TStep::PreviousArrangement:
-        Result = PreviousArrangement();
-        break;
-    case TStep::NextSubsetColex:
-        Result = NextSubsetColex();
-        break;
-    case TStep::PreviousSubsetColex:
-        Result = PreviousSubsetColex();
-        break;
-    case TStep::NextTuple:
-        if (Selected[R] < N) {
-            ++Selected[R];
-            Result = true;
-        } else {
-            Result = CarryTuple();
-        }
-        break;
-    case TStep::PreviousTuple:
-        if (Selected[R] > 1) {
-            --Selected[R];
-            Result = true;
-        } else {
-            Result = BorrowTuple();
-        }
-        break;
-    case TStep::NextMultiset:
-        if (Selected[R] < N) {
-            ++Selected[R];
-            Result = true;
-        } else {
-            Result = CarryMultiset();
-        }
-        break;
-    case TStep::PreviousMultiset:
-        Result = PreviousMultiset();
-        break;
-    case TStep::None:
-    default:
-        return false;
+        case TStep::NextSubset:
+            if (Selected[R] < N) {
+                ++Selected[R];
+                Result = true;
+            } else {
+                Result = CarrySubset();
+            }
+            break;
+        case TStep::NextArrangement:
+            Result = NextOrderedDistinct();
+            break;
+        case TStep::PreviousSubset:
+            Result = PreviousSubset();
+            break;
+        case TStep::PreviousArrangement:
+            Result = PreviousArrangement();
+            break;
+        case TStep::NextSubsetColex:
+            Result = NextSubsetColex();
+            break;
+        case TStep::PreviousSubsetColex:
+            Result = PreviousSubsetColex();
+            break;
+        case TStep::NextTuple:
+            if (Selected[R] < N) {
+                ++Selected[R];
+                Result = true;
+            } else {
+                Result = CarryTuple();
+            }
+            break;
+        case TStep::PreviousTuple:
+            if (Selected[R] > 1) {
+                --Selected[R];
+                Result = true;
+            } else {
+                Result = BorrowTuple();
+            }
+            break;
+        case TStep::NextMultiset:
+            if (Selected[R] < N) {
+                ++Selected[R];
+                Result = true;
+            } else {
+                Result = CarryMultiset();
+            }
+            break;
+        case TStep::PreviousMultiset:
+            Result = PreviousMultiset();
+            break;
+        case TStep::None:
+        default:
+            return false;
     }
     // Moved in unsigned arithmetic: wraps instead of undefined overflow.
     SelectionRank = static_cast<int64_t>(static_cast<uint64_t>(SelectionRank) +

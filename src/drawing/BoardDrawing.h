@@ -13,12 +13,12 @@
 // Everything one cell's picture follows from. New things a cell shows come in as new
 // fields, so that every caller keeps compiling and draws as before.
 struct TCellDrawing {
-    TRect Rect;             // the cell in the grid's pixels; Right and Bottom on the next line
+    TRect Rect;        // the cell in the grid's pixels; Right and Bottom on the next line
     std::string Text;  // the cell text (model/CellText.h): value, edge flags, the cage's label
     bool Selected = false;
     int32_t TextOffsetX = 0;  // the value digit's top-left corner, relative to the cell's
     int32_t TextOffsetY = 0;
-    int GridWidth = 0;   // the whole grid's size: edges on its outer border are drawn twice
+    int GridWidth = 0;  // the whole grid's size: edges on its outer border are drawn twice
     int GridHeight = 0;
     // The player's aids. Inks for the label and the value other than the canvas's font
     // colour (Mark errors); and note digits, drawn small in a 3 x 3 block under the label

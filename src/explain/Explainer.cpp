@@ -24,7 +24,8 @@ struct TOutOfTime {};
 
 class TDeadline {
 public:
-    explicit TDeadline(std::optional<TSteady::time_point> Until) : Limited(Until.has_value()), End(Until.value_or(TSteady::time_point())) {}
+    explicit TDeadline(std::optional<TSteady::time_point> Until)
+        : Limited(Until.has_value()), End(Until.value_or(TSteady::time_point())) {}
     // Cheap enough for inner loops: looks at the clock every few hundred calls, the first
     // call included.
     void Tick() {
@@ -276,8 +277,8 @@ public:
                 if (!Groups.count(Now.Support[J])) Order.push_back(Now.Support[J]);
                 Groups[Now.Support[J]].push_back(C);
                 Step.TargetCells.push_back(SpotOf(C));
-                Step.Notes.push_back(
-                    {SpotOf(C), DomainToNotes(At(C) & static_cast<TDomain>(~Now.Support[J])), DomainToNotes(Now.Support[J])});
+                Step.Notes.push_back({SpotOf(C), DomainToNotes(At(C) & static_cast<TDomain>(~Now.Support[J])),
+                                      DomainToNotes(Now.Support[J])});
             }
             std::vector<std::string> Clauses;
             for (TDomain Left : Order) {
@@ -325,7 +326,8 @@ public:
             if (InLine.ManySets)
                 Step.Text = Say(TPhrase::CageFitsLineMany, {CageName(K), LineName(Line), Effect});
             else
-                Step.Text = Say(TPhrase::CageFitsLine, {CageName(K), SetsText(Cage, InLine.Sets, One), LineName(Line), Effect});
+                Step.Text =
+                    Say(TPhrase::CageFitsLine, {CageName(K), SetsText(Cage, InLine.Sets, One), LineName(Line), Effect});
             return Step;
         }
         const TFit Everything = Fit(Cage, W.D.data(), true);
@@ -368,14 +370,15 @@ public:
                     if (!Hit) continue;
                     Gone |= Hit;
                     Step.TargetCells.push_back(SpotOf(C));
-                    Step.Notes.push_back({SpotOf(C), DomainToNotes(Hit), DomainToNotes(At(C) & static_cast<TDomain>(~Hit))});
+                    Step.Notes.push_back(
+                        {SpotOf(C), DomainToNotes(Hit), DomainToNotes(At(C) & static_cast<TDomain>(~Hit))});
                 }
                 if (!Gone) continue;
                 const int Line = Cage.SlotLine[Slot];
                 Step.CageCells = CageSpots(K);
                 Step.LineCells = LineSpots(Line);
-                Step.Text = Say(TPhrase::CageBindsLine,
-                                {CageName(K), Values(Gone, TPhrase::ListAnd), LineName(Line), Values(Gone, TPhrase::ListOr)});
+                Step.Text = Say(TPhrase::CageBindsLine, {CageName(K), Values(Gone, TPhrase::ListAnd), LineName(Line),
+                                                         Values(Gone, TPhrase::ListOr)});
                 return Step;
             }
         }
@@ -384,9 +387,9 @@ public:
 
     // ---- level 3: the smallest subset first, naked before hidden.
     struct TLineTable {
-        std::vector<int> Open;         // open cells of the line
-        TDomain Union[1 << 9] = {};    // the values of each subset of them
-        uint32_t Places[10] = {};      // the open cells each value can go to
+        std::vector<int> Open;       // open cells of the line
+        TDomain Union[1 << 9] = {};  // the values of each subset of them
+        uint32_t Places[10] = {};    // the open cells each value can go to
         TDomain Values = 0;
     };
     std::optional<TStep> Subsets() {
@@ -434,7 +437,8 @@ public:
                     const TDomain Hit = At(C) & Union;
                     if (!Hit) continue;
                     Step.TargetCells.push_back(SpotOf(C));
-                    Step.Notes.push_back({SpotOf(C), DomainToNotes(Hit), DomainToNotes(At(C) & static_cast<TDomain>(~Hit))});
+                    Step.Notes.push_back(
+                        {SpotOf(C), DomainToNotes(Hit), DomainToNotes(At(C) & static_cast<TDomain>(~Hit))});
                 }
                 const std::vector<int> In = CellsOf(Pick);
                 Step.LineCells = LineSpots(Line);
@@ -448,8 +452,10 @@ public:
         for (TDomain Pick = 2; Pick < (1u << 10); Pick = static_cast<TDomain>(Pick + 2)) {
             if ((Pick & T.Values) != Pick || PopCount(Pick) != Size) continue;
             uint32_t Where = 0;
-            for (TDomain Rest = Pick; Rest; Rest &= static_cast<TDomain>(Rest - 1)) Where |= T.Places[LowestValue(Rest)];
-            if (PopCount(static_cast<TDomain>(Where)) != Size || !(T.Union[Where] & static_cast<TDomain>(~Pick))) continue;
+            for (TDomain Rest = Pick; Rest; Rest &= static_cast<TDomain>(Rest - 1))
+                Where |= T.Places[LowestValue(Rest)];
+            if (PopCount(static_cast<TDomain>(Where)) != Size || !(T.Union[Where] & static_cast<TDomain>(~Pick)))
+                continue;
             const std::vector<int> Places = CellsOf(Where);
             TStep Step = Base(3, TRule::HiddenSubset);
             for (int C : Places) {
@@ -458,8 +464,9 @@ public:
                 if (Hit) Step.Notes.push_back({SpotOf(C), DomainToNotes(Hit), DomainToNotes(At(C) & Pick)});
             }
             Step.LineCells = LineSpots(Line);
-            Step.Text = Say(TPhrase::HiddenSubset, {Values(Pick, TPhrase::ListAnd), Cells(Places), LineName(Line),
-                                                    Say(TPhrase::AreValues, {Cells(Places), Values(Pick, TPhrase::ListOr)})});
+            Step.Text =
+                Say(TPhrase::HiddenSubset, {Values(Pick, TPhrase::ListAnd), Cells(Places), LineName(Line),
+                                            Say(TPhrase::AreValues, {Cells(Places), Values(Pick, TPhrase::ListOr)})});
             return Step;
         }
         return std::nullopt;
@@ -601,9 +608,11 @@ TStep TrialStep(zkgen::TPuzzleShape& Shape, const TBoardArray& Solution, const T
             Step.ReasonCells.insert(Step.ReasonCells.end(), Why->Cells.begin(), Why->Cells.end());
         }
         Step.TargetCells.push_back(Search.SpotOf(C));
-        Step.Notes.push_back({Search.SpotOf(C), DomainToNotes(Bit(V)), DomainToNotes(Here & static_cast<TDomain>(~Bit(V)))});
-        Step.Text = Say(TPhrase::TrialFails, {Search.CellName(C), Num(V), Why ? Why->Text : Say(TPhrase::SomeContradiction),
-                                              Say(TPhrase::IsNot, {Search.CellName(C), Num(V)})});
+        Step.Notes.push_back(
+            {Search.SpotOf(C), DomainToNotes(Bit(V)), DomainToNotes(Here & static_cast<TDomain>(~Bit(V)))});
+        Step.Text =
+            Say(TPhrase::TrialFails, {Search.CellName(C), Num(V), Why ? Why->Text : Say(TPhrase::SomeContradiction),
+                                      Say(TPhrase::IsNot, {Search.CellName(C), Num(V)})});
         return Step;
     };
     auto Open = [&](int C) { return !W.Placed[static_cast<size_t>(C)] && PopCount(W.D[static_cast<size_t>(C)]) > 1; };
@@ -670,18 +679,30 @@ bool CageHolds(char Op, int64_t Target, const std::vector<int>& V) {
 
 std::string RuleName(TRule Rule) {
     switch (Rule) {
-        case TRule::WrongValue: return Say(TPhrase::RuleWrongValue);
-        case TRule::WrongNotes: return Say(TPhrase::RuleWrongNotes);
-        case TRule::OnlyValue: return Say(TPhrase::RuleOnlyValue);
-        case TRule::LastPlace: return Say(TPhrase::RuleLastPlace);
-        case TRule::CageFillings: return Say(TPhrase::RuleCageFillings);
-        case TRule::CageLine: return Say(TPhrase::RuleCageLine);
-        case TRule::NakedSubset: return Say(TPhrase::RuleNakedSubset);
-        case TRule::HiddenSubset: return Say(TPhrase::RuleHiddenSubset);
-        case TRule::Trial: return Say(TPhrase::RuleTrial);
-        case TRule::Guess: return Say(TPhrase::RuleGuess);
-        case TRule::PlainHint: return Say(TPhrase::RulePlainHint);
-        case TRule::None: break;
+        case TRule::WrongValue:
+            return Say(TPhrase::RuleWrongValue);
+        case TRule::WrongNotes:
+            return Say(TPhrase::RuleWrongNotes);
+        case TRule::OnlyValue:
+            return Say(TPhrase::RuleOnlyValue);
+        case TRule::LastPlace:
+            return Say(TPhrase::RuleLastPlace);
+        case TRule::CageFillings:
+            return Say(TPhrase::RuleCageFillings);
+        case TRule::CageLine:
+            return Say(TPhrase::RuleCageLine);
+        case TRule::NakedSubset:
+            return Say(TPhrase::RuleNakedSubset);
+        case TRule::HiddenSubset:
+            return Say(TPhrase::RuleHiddenSubset);
+        case TRule::Trial:
+            return Say(TPhrase::RuleTrial);
+        case TRule::Guess:
+            return Say(TPhrase::RuleGuess);
+        case TRule::PlainHint:
+            return Say(TPhrase::RulePlainHint);
+        case TRule::None:
+            break;
     }
     return std::string();
 }
@@ -706,7 +727,9 @@ struct TExplainer::TMemo {
 };
 
 TExplainer::TExplainer(int32_t Size, const std::vector<TCagerec>& ACages, int64_t NodeBudget)
-    : N(Size), Cages(ACages), Shape(std::make_unique<zkgen::TPuzzleShape>(zkgen::BuildShape(Size, ACages))),
+    : N(Size),
+      Cages(ACages),
+      Shape(std::make_unique<zkgen::TPuzzleShape>(zkgen::BuildShape(Size, ACages))),
       Memo(std::make_unique<TMemo>()) {
     Memo->Cages.resize(Shape->Cages.size());
     std::vector<std::vector<int>> Kept;
@@ -745,7 +768,8 @@ TStep TExplainer::Next(const TBoardState& Board, std::optional<TTime> Until, std
     std::vector<int> Value(Cells, 0);
     for (int C = 0; C < N * N; ++C) {
         const size_t Col = static_cast<size_t>(C % N), Row = static_cast<size_t>(C / N);
-        if (Col < Board.Values.size() && Row < Board.Values[Col].size()) Value[static_cast<size_t>(C)] = Board.Values[Col][Row];
+        if (Col < Board.Values.size() && Row < Board.Values[Col].size())
+            Value[static_cast<size_t>(C)] = Board.Values[Col][Row];
     }
     TDeadline Clock(Until);
     TSearch Search(*Shape, W, Clock, Memo->Cages);
@@ -759,16 +783,13 @@ TStep TExplainer::Next(const TBoardState& Board, std::optional<TTime> Until, std
         Step.Value = 0;
         return Step;
     };
-    auto Right = [&](int C) {
-        return Value[static_cast<size_t>(C)] == BoardAt(FSolution, C % N, C / N);
-    };
+    auto Right = [&](int C) { return Value[static_cast<size_t>(C)] == BoardAt(FSolution, C % N, C / N); };
 
     // A wrong value is named before anything is reasoned from it: first what contradicts the
     // rules on its face, then what only the solution tells.
     for (int C = 0; C < N * N; ++C)
         if (Value[static_cast<size_t>(C)] > N)
-            return Wrong(C, TPhrase::ValueOutOfRange,
-                         {Search.CellName(C), Num(Value[static_cast<size_t>(C)]), Num(N)});
+            return Wrong(C, TPhrase::ValueOutOfRange, {Search.CellName(C), Num(Value[static_cast<size_t>(C)]), Num(N)});
     for (int C = 0; C < N * N; ++C) {
         const int V = Value[static_cast<size_t>(C)];
         if (!V) continue;

@@ -34,19 +34,19 @@ struct TSpot {
 
 // The board as the player has it.
 struct TBoardState {
-    TBoardArray Values;        // [column][row], 0 for an empty cell
+    TBoardArray Values;         // [column][row], 0 for an empty cell
     std::vector<TNotes> Notes;  // row by row; empty when the player keeps no notes
 };
 
 enum class TStepKind {
-    Deduction,       // a rule of the grader at Level
-    WrongValue,      // a value on the board is wrong: Target names it
-    WrongNotes,      // the notes of Target leave out the cell's value
-    NoSolution,      // the puzzle has no solution (or is not a puzzle at all)
+    Deduction,   // a rule of the grader at Level
+    WrongValue,  // a value on the board is wrong: Target names it
+    WrongNotes,  // the notes of Target leave out the cell's value
+    NoSolution,  // the puzzle has no solution (or is not a puzzle at all)
     SeveralSolutions,
-    TooHard,         // the solutions could not be counted in the time given
-    Solved,          // nothing is left to deduce
-    PlainHint,       // no deduction found in time: the solution's value of a cell
+    TooHard,    // the solutions could not be counted in the time given
+    Solved,     // nothing is left to deduce
+    PlainHint,  // no deduction found in time: the solution's value of a cell
 };
 
 enum class TRule {

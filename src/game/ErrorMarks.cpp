@@ -36,8 +36,10 @@ bool CageMissesTarget(const TCagerec& Cage, const TBoardValues& Values) {
         Product *= static_cast<uint32_t>(X);
     }
     switch (Cage.Op) {
-        case '+': return static_cast<int32_t>(Sum) != Cage.Target;
-        case 'x': return static_cast<int32_t>(Product) != Cage.Target;
+        case '+':
+            return static_cast<int32_t>(Sum) != Cage.Target;
+        case 'x':
+            return static_cast<int32_t>(Product) != Cage.Target;
         case '-':
             if (V.size() != 2) return true;
             return std::abs(V[0] - V[1]) != Cage.Target;
@@ -47,7 +49,8 @@ bool CageMissesTarget(const TCagerec& Cage, const TBoardValues& Values) {
         case '=':
             if (V.size() != 1) return true;
             return V[0] != Cage.Target;
-        default: return false;
+        default:
+            return false;
     }
 }
 

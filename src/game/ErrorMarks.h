@@ -23,9 +23,9 @@ TBoardValues ValuesOfGrid(const TStringGrid& Grid, int32_t N);
 
 struct TErrorMarks {
     int32_t N = 0;
-    std::vector<bool> Repeated;     // row by row: the cell's value is also elsewhere in its row or column
-    std::vector<bool> WrongCage;    // by cage index
-    std::vector<bool> WrongLabel;   // row by row: the cell carries the label of a wrong cage
+    std::vector<bool> Repeated;    // row by row: the cell's value is also elsewhere in its row or column
+    std::vector<bool> WrongCage;   // by cage index
+    std::vector<bool> WrongLabel;  // row by row: the cell carries the label of a wrong cage
     bool RepeatedAt(int32_t Col, int32_t Row) const { return Flag(Repeated, Col, Row); }
     bool WrongLabelAt(int32_t Col, int32_t Row) const { return Flag(WrongLabel, Col, Row); }
     bool Any() const;

@@ -24,8 +24,8 @@ public:
 
 private:
     std::function<int64_t()> FNow;
-    int64_t Banked = 0;      // time up to the last start or resume
-    int64_t Since = 0;       // when the clock last started or resumed
+    int64_t Banked = 0;  // time up to the last start or resume
+    int64_t Since = 0;   // when the clock last started or resumed
     bool FRunning = false;
     bool FPaused = false;
 };

@@ -70,9 +70,7 @@ TGameSession::~TGameSession() {
     Form.CellAids = nullptr;
 }
 
-char TGameSession::ValueAt(int32_t Col, int32_t Row) const {
-    return CellValueChar(Form.BoardGrid.Cells(Col, Row));
-}
+char TGameSession::ValueAt(int32_t Col, int32_t Row) const { return CellValueChar(Form.BoardGrid.Cells(Col, Row)); }
 
 void TGameSession::EnterAt(int32_t Col, int32_t Row, char Value) {
     Form.BoardGrid.SetCol(Col);
@@ -208,8 +206,7 @@ bool TGameSession::HasEntries() const {
 bool TGameSession::Restart() {
     const int32_t N = Form.BoardSize;
     if (N < 4) return false;
-    if (HasEntries() && Ask && !Ask("Start this puzzle again? Your values, notes and time are cleared."))
-        return false;
+    if (HasEntries() && Ask && !Ask("Start this puzzle again? Your values, notes and time are cleared.")) return false;
     const int32_t SC = Form.BoardGrid.Col(), SR = Form.BoardGrid.Row();
     for (int32_t R = 0; R < N; ++R)
         for (int32_t C = 0; C < N; ++C)
@@ -235,11 +232,14 @@ void TGameSession::Hint() {
         return;
     }
     switch (Hints.StateFor(N, Form.Cages)) {
-        case THintSource::hsNone: ShowMessage("This puzzle has no solution, so there is no hint to give."); return;
+        case THintSource::hsNone:
+            ShowMessage("This puzzle has no solution, so there is no hint to give.");
+            return;
         case THintSource::hsSeveral:
             ShowMessage("This puzzle has more than one solution, so no hint can tell which value is right.");
             return;
-        default: break;
+        default:
+            break;
     }
     const int32_t C = Form.BoardGrid.Col(), R = Form.BoardGrid.Row();
     const int32_t V = Hints.ValueAt(C, R);

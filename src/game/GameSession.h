@@ -28,8 +28,8 @@
 #include "ui/U_Zelkan2.h"
 
 // The colours of the aids on the board.
-constexpr TColor clNoteInk = 0x806040;   // the notes: a quiet slate blue
-constexpr TColor clMarkInk = clRed;      // a marked value or cage label
+constexpr TColor clNoteInk = 0x806040;  // the notes: a quiet slate blue
+constexpr TColor clMarkInk = clRed;     // a marked value or cage label
 
 class TGameSession {
 public:

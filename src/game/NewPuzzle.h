@@ -10,10 +10,10 @@
 #include <string>
 
 struct TNewPuzzleChoice {
-    int32_t Size = 9;      // 4..9
-    int32_t Level = 3;     // 1 easy, 2 medium, 3 hard, 4 extreme
+    int32_t Size = 9;   // 4..9
+    int32_t Level = 3;  // 1 easy, 2 medium, 3 hard, 4 extreme
     bool SeedGiven = false;
-    uint64_t Seed = 0;     // used when SeedGiven
+    uint64_t Seed = 0;  // used when SeedGiven
     bool operator==(const TNewPuzzleChoice&) const = default;
 };
 

@@ -105,7 +105,8 @@ std::string PuzzleKey(int32_t N, const std::vector<TCagerec>& Cages) {
         Canon += ';';
         Canon += Cage.Op;
         Canon += std::to_string(Cage.Target);
-        for (const TCellrec& Cell : Cage.Cells) Canon += ',' + std::to_string(Cell.Col) + ':' + std::to_string(Cell.Row);
+        for (const TCellrec& Cell : Cage.Cells)
+            Canon += ',' + std::to_string(Cell.Col) + ':' + std::to_string(Cell.Row);
     }
     return Hex(Fnv1a64(Canon), 16);
 }
@@ -187,14 +188,12 @@ std::optional<TProgress> DecodeProgress(const std::string& Bytes, const std::str
     if (!Elapsed || Elapsed->size() != 1 || !ParseNumber((*Elapsed)[0], P.ElapsedMs) || P.ElapsedMs < 0)
         return std::nullopt;
     auto Hints = Field(6, "hints");
-    if (!Hints || Hints->size() != 1 || !ParseNumber((*Hints)[0], P.Hints) || P.Hints < 0 ||
-        P.Hints > N * N)
+    if (!Hints || Hints->size() != 1 || !ParseNumber((*Hints)[0], P.Hints) || P.Hints < 0 || P.Hints > N * N)
         return std::nullopt;
     auto History = Field(7, "history");
     size_t Count = 0;
     if (!History || History->size() != 2 || !ParseNumber((*History)[0], Count) ||
-        !ParseNumber((*History)[1], P.Cursor) || Count > MaxMoves || P.Cursor > Count ||
-        Lines.size() != 8 + Count)
+        !ParseNumber((*History)[1], P.Cursor) || Count > MaxMoves || P.Cursor > Count || Lines.size() != 8 + Count)
         return std::nullopt;
     for (size_t I = 0; I < Count; ++I) {
         auto Changes = Field(8 + I, "move");

@@ -117,7 +117,12 @@ std::vector<std::vector<int>> LinePartners(const TCageShape& Cage, int N) {
 template <class TVisit>
 bool WalkFillings(const TCageShape& Cage, const TDomain* Domains, const TVisit& Visit) {
     const int R = static_cast<int>(Cage.Cells.size());
-    TFillingWalk<TVisit> W{WorkMeter(), Cage, Domains, Visit, Cage.LineMates, R,
+    TFillingWalk<TVisit> W{WorkMeter(),
+                           Cage,
+                           Domains,
+                           Visit,
+                           Cage.LineMates,
+                           R,
                            std::vector<TDomain>(static_cast<size_t>(R)),
                            std::vector<int64_t>(static_cast<size_t>(R) + 1, 0),
                            std::vector<int64_t>(static_cast<size_t>(R) + 1, 0)};
@@ -140,8 +145,7 @@ bool WalkFillings(const TCageShape& Cage, const TDomain* Domains, const TVisit& 
 
 }  // namespace
 
-bool ForEachFilling(const TCageShape& Cage, const TDomain* Domains,
-                    const std::function<bool(const TDomain*)>& Visit) {
+bool ForEachFilling(const TCageShape& Cage, const TDomain* Domains, const std::function<bool(const TDomain*)>& Visit) {
     if (Cage.Listed) {
         const size_t R = Cage.Cells.size();
         for (int F = 0; F < Cage.FillingCount; ++F) {
@@ -233,8 +237,8 @@ void SetFillings(TCageShape& Cage, std::vector<TDomain> Found) {
     for (int F = 0; F < Cage.FillingCount; ++F)
         for (size_t J = 0; J < R; ++J) {
             const int V = LowestValue(Cage.Fillings[static_cast<size_t>(F) * R + J]);
-            Cage.Has[(J * 10 + static_cast<size_t>(V)) * static_cast<size_t>(Cage.Words) + static_cast<size_t>(F / 64)] |=
-                uint64_t{1} << (F % 64);
+            Cage.Has[(J * 10 + static_cast<size_t>(V)) * static_cast<size_t>(Cage.Words) +
+                     static_cast<size_t>(F / 64)] |= uint64_t{1} << (F % 64);
         }
 }
 

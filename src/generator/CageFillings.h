@@ -26,7 +26,7 @@ inline int LowestValue(TDomain D) { return __builtin_ctz(D); }
 inline TDomain FullDomain(int N) { return static_cast<TDomain>(((1u << N) - 1u) << 1); }
 
 struct TCageShape {
-    std::vector<int> Cells;        // cell index = row * N + column, in the cage's own order
+    std::vector<int> Cells;                   // cell index = row * N + column, in the cage's own order
     std::vector<std::vector<int>> LineMates;  // per cell: earlier cells of the cage in its row or column
     char Op = ' ';
     int32_t Target = 0;
@@ -58,10 +58,10 @@ struct TCageShape {
 
 struct TPuzzleShape {
     int N = 0;
-    bool Valid = false;               // every cell in exactly one cage, every cage well formed
+    bool Valid = false;  // every cell in exactly one cage, every cage well formed
     std::vector<TCageShape> Cages;
-    std::vector<int> CellCage;        // cage of every cell
-    std::vector<TDomain> Start;       // domains before any reasoning
+    std::vector<int> CellCage;   // cage of every cell
+    std::vector<TDomain> Start;  // domains before any reasoning
 };
 
 // Builds the shape; Valid is false when cages overlap, leave cells out, lie outside the
@@ -124,8 +124,7 @@ TWorkMeter& WorkMeter();
 
 // Calls Visit with one value bit per cage cell for every filling of the cage that fits
 // the domains; Visit answers false to stop. Answers false when stopped early.
-bool ForEachFilling(const TCageShape& Cage, const TDomain* Domains,
-                    const std::function<bool(const TDomain*)>& Visit);
+bool ForEachFilling(const TCageShape& Cage, const TDomain* Domains, const std::function<bool(const TDomain*)>& Visit);
 
 // The values each cell of the cage takes in some filling that fits the domains.
 // Answers false when no filling fits.

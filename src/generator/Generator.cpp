@@ -74,11 +74,16 @@ TFigures FiguresOf(const std::vector<int>& Cells, const std::vector<int>& Values
 // or quotient needs two cells, a quotient values that divide, '=' one cell).
 int32_t TargetOf(char Op, const TFigures& F) {
     switch (Op) {
-        case '+': return static_cast<int32_t>(F.Sum);
-        case 'x': return static_cast<int32_t>(F.Product);
-        case '-': return F.Count == 2 ? F.Hi - F.Lo : 0;
-        case '/': return F.Count == 2 && F.Hi % F.Lo == 0 ? F.Hi / F.Lo : 0;
-        case '=': return F.Count == 1 ? F.Hi : 0;
+        case '+':
+            return static_cast<int32_t>(F.Sum);
+        case 'x':
+            return static_cast<int32_t>(F.Product);
+        case '-':
+            return F.Count == 2 ? F.Hi - F.Lo : 0;
+        case '/':
+            return F.Count == 2 && F.Hi % F.Lo == 0 ? F.Hi / F.Lo : 0;
+        case '=':
+            return F.Count == 1 ? F.Hi : 0;
     }
     return 0;
 }
@@ -92,7 +97,10 @@ public:
     // Cages stay within MaxCage cells and, on boards smaller than that, within a row's
     // length, unless more than the usual 6 is asked for.
     TDraft(int32_t Size, int32_t AtLevel, int32_t CageLimit, uint64_t Seed)
-        : N(Size), Level(AtLevel), MaxCage(CageLimit), Largest(CageLimit > 6 ? CageLimit : std::min(CageLimit, Size)),
+        : N(Size),
+          Level(AtLevel),
+          MaxCage(CageLimit),
+          Largest(CageLimit > 6 ? CageLimit : std::min(CageLimit, Size)),
           Rng(Seed) {}
 
     bool Make(TGeneratedPuzzle& Out);
@@ -420,7 +428,8 @@ bool TDraft::Ease(bool& Recount) {
         for (uint32_t Mask = 1; Mask < (1u << R) - 1; ++Mask) {
             const uint32_t Rest = ~Mask & ((1u << R) - 1);
             if (!(Mask & 1u) || !Connected(Cages[K].Cells, Mask) || !Connected(Cages[K].Cells, Rest)) continue;
-            const bool LeavesCell = PopCount(static_cast<TDomain>(Mask)) == 1 || PopCount(static_cast<TDomain>(Rest)) == 1;
+            const bool LeavesCell =
+                PopCount(static_cast<TDomain>(Mask)) == 1 || PopCount(static_cast<TDomain>(Rest)) == 1;
             (LeavesCell ? CutsToCells : Cuts).push_back({K, Mask});
         }
     }
@@ -471,8 +480,9 @@ bool TDraft::Toughen() {
     for (int C = 0; C < N * N; ++C)
         for (int Next : Neighbours(C)) {
             const int A = Owner[static_cast<size_t>(C)], B = Owner[static_cast<size_t>(Next)];
-            if (A < B && Cages[static_cast<size_t>(A)].Cells.size() + Cages[static_cast<size_t>(B)].Cells.size() <=
-                             static_cast<size_t>(Largest) &&
+            if (A < B &&
+                Cages[static_cast<size_t>(A)].Cells.size() + Cages[static_cast<size_t>(B)].Cells.size() <=
+                    static_cast<size_t>(Largest) &&
                 std::find(Pairs.begin(), Pairs.end(), std::make_pair(A, B)) == Pairs.end())
                 Pairs.emplace_back(A, B);
         }

@@ -10,7 +10,7 @@
 
 struct TGeneratedPuzzle {
     int32_t Size = 0;
-    int32_t Level = 0;    // 1..4, as GradePuzzle rates it
+    int32_t Level = 0;  // 1..4, as GradePuzzle rates it
     int32_t MaxCage = 6;
     uint64_t Seed = 0;
     std::vector<TCagerec> Cages;  // cells row by row within a cage, cages by their first cell

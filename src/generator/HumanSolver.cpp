@@ -5,7 +5,10 @@
 namespace zkgen {
 
 THumanSolver::THumanSolver(const TPuzzleShape& Shape)
-    : S(Shape), N(Shape.N), D(Shape.Start), Seen(Shape.Start.size(), FullDomain(Shape.N)),
+    : S(Shape),
+      N(Shape.N),
+      D(Shape.Start),
+      Seen(Shape.Start.size(), FullDomain(Shape.N)),
       Residue(std::make_shared<std::vector<std::vector<uint16_t>>>()) {
     size_t Words = 0;
     for (const TCageShape& Cage : S.Cages) {
@@ -30,9 +33,19 @@ THumanSolver::THumanSolver(const TPuzzleShape& Shape)
 // An assumption starts from the solver's state; it reads the live fillings of its
 // origin, which stands still meanwhile, and keeps its own only where it revises a cage.
 THumanSolver::THumanSolver(const THumanSolver& Origin, int Cell, TDomain Value)
-    : S(Origin.S), N(Origin.N), D(Origin.D), Seen(Origin.Seen), Live(Origin.Live), Range(Origin.Range),
-      Offset(Origin.Offset), Residue(Origin.Residue), Dirty(Origin.Dirty), LinesDirty(Origin.LinesDirty),
-      LineDirty(Origin.LineDirty), Cleared(Origin.Cleared), SinglesDirty(Origin.SinglesDirty) {
+    : S(Origin.S),
+      N(Origin.N),
+      D(Origin.D),
+      Seen(Origin.Seen),
+      Live(Origin.Live),
+      Range(Origin.Range),
+      Offset(Origin.Offset),
+      Residue(Origin.Residue),
+      Dirty(Origin.Dirty),
+      LinesDirty(Origin.LinesDirty),
+      LineDirty(Origin.LineDirty),
+      Cleared(Origin.Cleared),
+      SinglesDirty(Origin.SinglesDirty) {
     Narrow(Cell, Value);
 }
 
@@ -253,8 +266,12 @@ int32_t THumanSolver::Solve(int32_t MaxLevel, const std::vector<int>* Solution) 
             Changed = false;
             bool Ok = true;
             switch (Level) {
-                case tqCageLines: Ok = CageLines(); break;
-                case tqSubsets: Ok = Subsets(); break;
+                case tqCageLines:
+                    Ok = CageLines();
+                    break;
+                case tqSubsets:
+                    Ok = Subsets();
+                    break;
                 default:
                     // Levels 1 to 3 are stuck, which is all a rating needs to know.
                     if (!Solution) return tqTrial;

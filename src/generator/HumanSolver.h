@@ -50,7 +50,7 @@ private:
     std::vector<const uint64_t*> Live;
     std::vector<TLiveRange> Range;
     std::vector<uint64_t> Store;
-    std::vector<size_t> Offset;  // of each cage's words in Store
+    std::vector<size_t> Offset;                                   // of each cage's words in Store
     std::shared_ptr<std::vector<std::vector<uint16_t>>> Residue;  // hints, shared with assumptions
     // What changed since each technique last looked: cages for their fillings and for the
     // lines they touch, rows and columns (row r, then column c as N + c) for subsets.

@@ -28,7 +28,12 @@ class TCounter {
 public:
     TCounter(const TPuzzleShape& Shape, int64_t CountLimit, size_t KeepCount, int64_t NodeBudget,
              const std::function<void()>& EveryFewNodes)
-        : S(Shape), N(Shape.N), Cells(N * N), Limit(CountLimit), Keep(KeepCount), Budget(NodeBudget),
+        : S(Shape),
+          N(Shape.N),
+          Cells(N * N),
+          Limit(CountLimit),
+          Keep(KeepCount),
+          Budget(NodeBudget),
           Pulse(EveryFewNodes) {
         for (int C = 0; C < Cells; ++C) {
             int Count = 0;
@@ -116,7 +121,7 @@ private:
     int QueueLength = 0;
     bool Queued[MaxCells] = {};
     std::vector<int> ByCost, Rank;
-    uint64_t Pending[2] = {};  // by rank; a board has at most 81 cages
+    uint64_t Pending[2] = {};          // by rank; a board has at most 81 cages
     uint32_t LineBits[MaxCells] = {};  // the bits of a cell's row r and column N + c
     uint32_t LinesToScan = 0;
 
@@ -275,7 +280,8 @@ private:
         // Only words inside a cage's range are ever read.
         for (size_t K = 0; K < S.Cages.size(); ++K) {
             const size_t At = Offset[K];
-            std::copy(From.Live + At + From.Range[K].Lo, From.Live + At + From.Range[K].Hi, To.Live + At + From.Range[K].Lo);
+            std::copy(From.Live + At + From.Range[K].Lo, From.Live + At + From.Range[K].Hi,
+                      To.Live + At + From.Range[K].Lo);
         }
     }
 

@@ -8,11 +8,11 @@
 #include "model/Puzzle.h"
 
 struct TCountResult {
-    int64_t Solutions = 0;       // counted up to the limit
-    bool Complete = true;        // false when the count stopped at the limit
-    TBoardArray First;           // the first solution found as values 1..N, empty when none
-    bool Unknown = false;        // the work budget ran out first: Solutions says nothing
-    int64_t Work = 0;            // steps of work the count took (with a budget)
+    int64_t Solutions = 0;  // counted up to the limit
+    bool Complete = true;   // false when the count stopped at the limit
+    TBoardArray First;      // the first solution found as values 1..N, empty when none
+    bool Unknown = false;   // the work budget ran out first: Solutions says nothing
+    int64_t Work = 0;       // steps of work the count took (with a budget)
 };
 
 // Counts the N x N Latin squares that meet every cage, stopping at Limit solutions.

@@ -8,10 +8,10 @@
 
 // One cell of a cage.
 struct TCellrec {
-    int32_t Col = 0;  // zero-based
-    int32_t Row = 0;  // zero-based
-    std::string Edges = "1111";  // top, right, bottom, left: '1' cage border, '0' open
-    int32_t Value = 0;           // as last read back by the checker, 0 = blank
+    int32_t Col = 0;                  // zero-based
+    int32_t Row = 0;                  // zero-based
+    std::string Edges = "1111";       // top, right, bottom, left: '1' cage border, '0' open
+    int32_t Value = 0;                // as last read back by the checker, 0 = blank
     std::vector<uint8_t> Candidates;  // this cell's value in each candidate of its cage
 };
 

@@ -145,9 +145,7 @@ int HeadlessTextWidth(const std::string& Text, const TFont& F) {
     return static_cast<int>(std::lround(static_cast<double>(Text.size() * static_cast<size_t>(F.Height())) * 0.556));
 }
 
-int HeadlessTextHeight(const std::string&, const TFont& F) {
-    return static_cast<int>(std::lround(F.Height() * 1.15));
-}
+int HeadlessTextHeight(const std::string&, const TFont& F) { return static_cast<int>(std::lround(F.Height() * 1.15)); }
 
 void TCanvas::FillRect(const TRect& R) {
     if (Painter) Painter->FillRect(R, Brush.Color);

@@ -40,11 +40,11 @@ struct TRect {
 enum TChange : int {
     chGeometry = 1,
     chVisible = 2,
-    chText = 4,      // caption, button text, memo text, a grid cell
-    chStructure = 8, // grid size, memo cleared or replaced
+    chText = 4,       // caption, button text, memo text, a grid cell
+    chStructure = 8,  // grid size, memo cleared or replaced
     chSelection = 16,
     chFont = 32,
-    chAppend = 64,   // memo lines appended
+    chAppend = 64,  // memo lines appended
     chFocus = 128,
     chRepaint = 256,
 };
@@ -251,8 +251,7 @@ private:
 enum TGridDrawStateItem : int { gdSelected = 1, gdFocused = 2, gdFixed = 4 };
 using TGridDrawState = int;
 
-using TDrawCellEvent =
-    std::function<void(TObject* Sender, int ACol, int ARow, TRect Rect, TGridDrawState State)>;
+using TDrawCellEvent = std::function<void(TObject* Sender, int ACol, int ARow, TRect Rect, TGridDrawState State)>;
 using TKeyPressEvent = std::function<void(TObject* Sender, char& Key)>;
 
 class TStringGrid : public TControl {

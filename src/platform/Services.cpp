@@ -58,7 +58,8 @@ bool FileExists(const std::string& Path) {
 std::string WhyNoFile(const std::string& Path) {
     struct stat St {};
     if (Path.empty()) return "no such file";
-    if (::stat(Path.c_str(), &St) != 0) return errno == ENOENT || errno == ENOTDIR ? "no such file" : std::strerror(errno);
+    if (::stat(Path.c_str(), &St) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? "no such file" : std::strerror(errno);
     if (S_ISREG(St.st_mode)) return std::string();
     return KindOfNonFile(St.st_mode);
 }
@@ -81,8 +82,10 @@ bool WriteWholeFile(const std::string& Path, const std::string& Bytes, std::stri
     for (size_t Done = 0; Done < Bytes.size() && !Failed;) {
         const ssize_t N = ::write(Fd, Bytes.data() + Done, Bytes.size() - Done);
         if (N < 0 && errno == EINTR) continue;
-        if (N <= 0) Failed = N < 0 ? errno : ENOSPC;
-        else Done += static_cast<size_t>(N);
+        if (N <= 0)
+            Failed = N < 0 ? errno : ENOSPC;
+        else
+            Done += static_cast<size_t>(N);
     }
     // A full disk can show only at the close, when the last blocks go out.
     if (::close(Fd) != 0 && !Failed) Failed = errno;
@@ -116,6 +119,4 @@ void HandleException(const std::exception& E) {
         std::cerr << E.what() << '\n';
 }
 
-void HandleUnknownException() {
-    HandleException(std::runtime_error("Unknown error"));
-}
+void HandleUnknownException() { HandleException(std::runtime_error("Unknown error")); }

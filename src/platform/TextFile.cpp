@@ -70,8 +70,7 @@ std::string TTextFile::ReadLine() {
         if (C == '\r') {
             int Next = getc_unlocked(F);
             if (Next != '\n' && Next != EOF) std::ungetc(Next, F);
-            if (Next == EOF && std::ferror(F))
-                throw EInOutError("Cannot read file \"" + Path + "\". " + Reason(errno));
+            if (Next == EOF && std::ferror(F)) throw EInOutError("Cannot read file \"" + Path + "\". " + Reason(errno));
             return Line;
         }
         Line.push_back(static_cast<char>(C));

@@ -117,22 +117,24 @@ void TForm1::CheckEntries(bool ShowMessages) {
                         if (I == 0) {
                             First = V;
                         } else if (!Last) {
-                            ReportError(Format(Cage.Op == '-'
-                                                   ? "For cage at (%d,%d), - operation must include exactly two cells"
-                                                   : "For cage at (%d,%d), divide operation must include exactly two cells",
-                                               Cell.Col, Cell.Row));
+                            ReportError(Format(
+                                Cage.Op == '-' ? "For cage at (%d,%d), - operation must include exactly two cells"
+                                               : "For cage at (%d,%d), divide operation must include exactly two cells",
+                                Cell.Col, Cell.Row));
                         }
                         if (Last && I != 0 && First > 0 && V > 0) {
                             if (Cage.Op == '-') {
                                 const int32_t D = std::abs(First - V);
                                 if (D != Cage.Target)
-                                    ReportError(Format("For cage at (%d,%d), the positive difference must be %d, it is %d",
-                                                       Cell.Col, Cell.Row, Cage.Target, D));
+                                    ReportError(
+                                        Format("For cage at (%d,%d), the positive difference must be %d, it is %d",
+                                               Cell.Col, Cell.Row, Cage.Target, D));
                             } else if (First / V != Cage.Target && V / First != Cage.Target) {
                                 const int32_t Big = std::max(First, V), Small = std::min(First, V);
-                                ReportError(Format("For cage at (%d,%d), the qutient of larger/smaller must be %d, it is ",
-                                                   Cell.Col, Cell.Row, Cage.Target) +
-                                            std::to_string(Big / Small));
+                                ReportError(
+                                    Format("For cage at (%d,%d), the qutient of larger/smaller must be %d, it is ",
+                                           Cell.Col, Cell.Row, Cage.Target) +
+                                    std::to_string(Big / Small));
                             }
                         }
                         break;
@@ -141,8 +143,8 @@ void TForm1::CheckEntries(bool ShowMessages) {
                             ReportError("= must be a single cell cage");
                             EndCage = true;
                         } else if (V > 0 && V != Cage.Target) {
-                            ReportError(Format("Single value at (%d,%d) should be %d, not %d", Cell.Col + 1, Cell.Row + 1,
-                                               Cage.Target, V));
+                            ReportError(Format("Single value at (%d,%d) should be %d, not %d", Cell.Col + 1,
+                                               Cell.Row + 1, Cage.Target, V));
                         }
                         break;
                     default:

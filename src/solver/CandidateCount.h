@@ -6,8 +6,9 @@
 struct TCagerec;
 
 // How many candidates BuildCandidates would list for the cage on a board of side
-// BoardSize, counted without listing them, with the same messages and the same errors; MaxCageCandidates + 1 when the cage passes the limit (after the message
-// "Too many candidates for cage at (c,r)"). Prepares SharedComboSet as BuildCandidates does.
+// BoardSize, counted without listing them, with the same messages and the same errors; MaxCageCandidates + 1 when the
+// cage passes the limit (after the message "Too many candidates for cage at (c,r)"). Prepares SharedComboSet as
+// BuildCandidates does.
 int64_t CountCageCandidates(const TCagerec& Cage, int32_t BoardSize);
 
 // The work of the last BuildCandidates or CountCageCandidates: the nodes its walks over the

@@ -11,7 +11,7 @@ struct TPrimeExponents {
 };
 
 struct TCandidateScratch {
-    std::vector<uint8_t> Tuples;          // a buffered walk's accepted tuples, one after another
-    std::vector<TPrimeExponents> Goals;   // the exponent vectors a product walk may still reach
-    std::vector<int> PairCost;            // fewest values giving exactly a twos and b threes
+    std::vector<uint8_t> Tuples;         // a buffered walk's accepted tuples, one after another
+    std::vector<TPrimeExponents> Goals;  // the exponent vectors a product walk may still reach
+    std::vector<int> PairCost;           // fewest values giving exactly a twos and b threes
 };

@@ -40,7 +40,6 @@ thread_local int64_t CandidateWork = 0;
 
 uint16_t Bit(int V) { return static_cast<uint16_t>(1u << V); }
 
-
 // Collects accepted tuples and refuses the one that would pass the limit. The lists grow
 // as candidates come. A walk that may accept millions first gathers them in one buffer,
 // for a bounded work; a walk that passes that bound stops there, the cage's candidates
@@ -261,7 +260,8 @@ public:
             }
             LevelCount[J] = 0;
             for (int L = 0; L < 18; ++L)
-                if (Count[L] > 0) Levels[J][LevelCount[J]++] = {static_cast<uint8_t>(L), static_cast<uint8_t>(Count[L])};
+                if (Count[L] > 0)
+                    Levels[J][LevelCount[J]++] = {static_cast<uint8_t>(L), static_cast<uint8_t>(Count[L])};
         }
     }
 
@@ -656,7 +656,8 @@ private:
                 for (int K = 0; K <= SixMax; ++K) {
                     const int RestA = A - K, RestB = B - K;
                     if ((RestA > 0 && MaxA == 0) || (RestB > 0 && MaxB == 0)) continue;
-                    const int Count = K + (MaxA ? (RestA + MaxA - 1) / MaxA : 0) + (MaxB ? (RestB + MaxB - 1) / MaxB : 0);
+                    const int Count =
+                        K + (MaxA ? (RestA + MaxA - 1) / MaxA : 0) + (MaxB ? (RestB + MaxB - 1) / MaxB : 0);
                     Best = std::min(Best, Count);
                 }
                 PairCost[static_cast<size_t>(A * PairStride + B)] = Best;
@@ -859,120 +860,120 @@ int64_t MakeCandidates(const TCagerec& Cage, TCagerec* Lists, int32_t BoardSize,
     TCandidateSink Sink(Lists, Cells, false, Scratch);
 
     switch (Cage.Op) {
-    case '+':
-    case 'x': {
-        if (Cells == 0) break;
-        const bool Spread = SpreadOverLines(Cage);
-        // R is a 16-bit count for the generator; a longer cell list is beyond its capacity
-        // anyway, and saturating keeps it so (a wrapped count could look small).
-        const uint16_t R = static_cast<uint16_t>(std::min<size_t>(Cells, 65535));
-        SharedComboSet.Prepare(R, static_cast<uint16_t>(BoardSize), Spread ? skOrderedRepeat : skOrderedDistinct);
-        const int GenR = SharedComboSet.R, GenN = SharedComboSet.N;
-        // Positions beyond the generator's R hold 0, and a tuple with a 0 is never a
-        // candidate: a refused set-up, or a line longer than N, gives none.
-        if (GenR == 0 || static_cast<size_t>(GenR) < Cells) break;
-        bool InRange = GenN <= 9;
-        for (const TCellrec& Cell : Cage.Cells)
-            InRange = InRange && Cell.Col >= 0 && Cell.Col < 9 && Cell.Row >= 0 && Cell.Row < 9;
-        if (InRange) {
-            // A line with more cells than values takes no tuple at all; past this check no
-            // cage has more than 9 N positions.
-            int OnLine[18] = {};
-            bool Crowded = false;
+        case '+':
+        case 'x': {
+            if (Cells == 0) break;
+            const bool Spread = SpreadOverLines(Cage);
+            // R is a 16-bit count for the generator; a longer cell list is beyond its capacity
+            // anyway, and saturating keeps it so (a wrapped count could look small).
+            const uint16_t R = static_cast<uint16_t>(std::min<size_t>(Cells, 65535));
+            SharedComboSet.Prepare(R, static_cast<uint16_t>(BoardSize), Spread ? skOrderedRepeat : skOrderedDistinct);
+            const int GenR = SharedComboSet.R, GenN = SharedComboSet.N;
+            // Positions beyond the generator's R hold 0, and a tuple with a 0 is never a
+            // candidate: a refused set-up, or a line longer than N, gives none.
+            if (GenR == 0 || static_cast<size_t>(GenR) < Cells) break;
+            bool InRange = GenN <= 9;
             for (const TCellrec& Cell : Cage.Cells)
-                Crowded = Crowded || ++OnLine[Cell.Row] > GenN || ++OnLine[9 + Cell.Col] > GenN;
-            if (Crowded) break;
-            TCandidateSink Buffered(Lists, Cells, true, Scratch);
-            auto Walk = [&] {
-                TTupleWalk W(Cage, GenN, !Spread, Buffered);
-                if (Cage.Op == '+')
-                    W.RunSum();
-                else
-                    W.RunProduct();
-            };
-            auto Count = [&] {
-                TTupleWalk W(Cage, GenN, !Spread, Buffered);
-                const uint64_t Cap = static_cast<uint64_t>(MaxCageCandidates) + 1;
-                return static_cast<int64_t>(Cage.Op == '+' ? W.CountSums(Cap) : W.CountProducts(Cap));
-            };
-            if (Lists == nullptr) {
-                const int64_t Found = Count();
-                if (Found > MaxCageCandidates) Sink.Overflow = true;
-                Sink.Count = std::min(Found, MaxCageCandidates);
-                break;
-            }
-            // A cage of two lines' worth of cells or more is counted straight away: such
-            // cages are where the counts run into millions, and a first walk would only
-            // delay the count.
-            const bool CountFirst = static_cast<int>(Cells) >= 2 * GenN;
-            if (!CountFirst) Walk();
-            if (CountFirst || !Buffered.Finish()) {
-                const int64_t Found = Count();
-                if (Found > MaxCageCandidates) {
-                    Sink.Overflow = true;
+                InRange = InRange && Cell.Col >= 0 && Cell.Col < 9 && Cell.Row >= 0 && Cell.Row < 9;
+            if (InRange) {
+                // A line with more cells than values takes no tuple at all; past this check no
+                // cage has more than 9 N positions.
+                int OnLine[18] = {};
+                bool Crowded = false;
+                for (const TCellrec& Cell : Cage.Cells)
+                    Crowded = Crowded || ++OnLine[Cell.Row] > GenN || ++OnLine[9 + Cell.Col] > GenN;
+                if (Crowded) break;
+                TCandidateSink Buffered(Lists, Cells, true, Scratch);
+                auto Walk = [&] {
+                    TTupleWalk W(Cage, GenN, !Spread, Buffered);
+                    if (Cage.Op == '+')
+                        W.RunSum();
+                    else
+                        W.RunProduct();
+                };
+                auto Count = [&] {
+                    TTupleWalk W(Cage, GenN, !Spread, Buffered);
+                    const uint64_t Cap = static_cast<uint64_t>(MaxCageCandidates) + 1;
+                    return static_cast<int64_t>(Cage.Op == '+' ? W.CountSums(Cap) : W.CountProducts(Cap));
+                };
+                if (Lists == nullptr) {
+                    const int64_t Found = Count();
+                    if (Found > MaxCageCandidates) Sink.Overflow = true;
+                    Sink.Count = std::min(Found, MaxCageCandidates);
                     break;
                 }
-                Buffered.Restart(Found);
-                if (Found > 0) Walk();
+                // A cage of two lines' worth of cells or more is counted straight away: such
+                // cages are where the counts run into millions, and a first walk would only
+                // delay the count.
+                const bool CountFirst = static_cast<int>(Cells) >= 2 * GenN;
+                if (!CountFirst) Walk();
+                if (CountFirst || !Buffered.Finish()) {
+                    const int64_t Found = Count();
+                    if (Found > MaxCageCandidates) {
+                        Sink.Overflow = true;
+                        break;
+                    }
+                    Buffered.Restart(Found);
+                    if (Found > 0) Walk();
+                }
+                Sink.Overflow = Buffered.Overflow;
+                Sink.Count = Buffered.Count;
+                break;
             }
-            Sink.Overflow = Buffered.Overflow;
-            Sink.Count = Buffered.Count;
+            // Outside what the walk handles (not reached from a case file): the generator's
+            // own walk over every selection.
+            std::vector<uint8_t> Tuple(Cells);
+            while (SharedComboSet.NextSelection()) {
+                ++CandidateWork;
+                int32_t Value = Cage.Op == '+' ? 0 : 1;
+                for (int J = 1; J <= GenR; ++J) {
+                    const uint32_t S = static_cast<uint32_t>(SharedComboSet.Selected[J]);
+                    Value = static_cast<int32_t>(Cage.Op == '+' ? static_cast<uint32_t>(Value) + S
+                                                                : static_cast<uint32_t>(Value) * S);
+                }
+                if (Value != Cage.Target) continue;
+                bool Zero = false;
+                for (size_t J = 0; J < Cells; ++J) {
+                    Tuple[J] = static_cast<uint8_t>(SharedComboSet.Selected[J + 1]);
+                    Zero = Zero || Tuple[J] == 0;
+                }
+                if (Zero || (Spread && !TupleFitsCage(Cage, Tuple.data()))) continue;
+                if (!Sink.Add(Tuple.data())) break;
+            }
             break;
         }
-        // Outside what the walk handles (not reached from a case file): the generator's
-        // own walk over every selection.
-        std::vector<uint8_t> Tuple(Cells);
-        while (SharedComboSet.NextSelection()) {
-            ++CandidateWork;
-            int32_t Value = Cage.Op == '+' ? 0 : 1;
-            for (int J = 1; J <= GenR; ++J) {
-                const uint32_t S = static_cast<uint32_t>(SharedComboSet.Selected[J]);
-                Value = static_cast<int32_t>(Cage.Op == '+' ? static_cast<uint32_t>(Value) + S
-                                                            : static_cast<uint32_t>(Value) * S);
+        case '-':
+        case '/': {
+            if (Cells != 2) {
+                ShowMessage(Cage.Op == '-' ? "Minus operator with more than two cells?"
+                                           : "Divide operator with more than two cells?");
+                break;
             }
-            if (Value != Cage.Target) continue;
-            bool Zero = false;
-            for (size_t J = 0; J < Cells; ++J) {
-                Tuple[J] = static_cast<uint8_t>(SharedComboSet.Selected[J + 1]);
-                Zero = Zero || Tuple[J] == 0;
+            SharedComboSet.Prepare(2, static_cast<uint16_t>(BoardSize), skOrderedDistinct);
+            while (SharedComboSet.NextOrderedDistinct()) {
+                const int64_t A = SharedComboSet.Selected[1], B = SharedComboSet.Selected[2];
+                if (A <= 0 || B <= 0) continue;
+                bool Fits;
+                if (Cage.Op == '-') {
+                    Fits = std::llabs(A - B) == Cage.Target;
+                } else {
+                    const int64_t Big = std::max(A, B), Small = std::min(A, B);
+                    Fits = Big % Small == 0 && Big / Small == Cage.Target;
+                }
+                if (!Fits) continue;
+                const uint8_t Pair[2] = {static_cast<uint8_t>(A), static_cast<uint8_t>(B)};
+                Sink.Add(Pair);
             }
-            if (Zero || (Spread && !TupleFitsCage(Cage, Tuple.data()))) continue;
-            if (!Sink.Add(Tuple.data())) break;
-        }
-        break;
-    }
-    case '-':
-    case '/': {
-        if (Cells != 2) {
-            ShowMessage(Cage.Op == '-' ? "Minus operator with more than two cells?"
-                                       : "Divide operator with more than two cells?");
             break;
         }
-        SharedComboSet.Prepare(2, static_cast<uint16_t>(BoardSize), skOrderedDistinct);
-        while (SharedComboSet.NextOrderedDistinct()) {
-            const int64_t A = SharedComboSet.Selected[1], B = SharedComboSet.Selected[2];
-            if (A <= 0 || B <= 0) continue;
-            bool Fits;
-            if (Cage.Op == '-') {
-                Fits = std::llabs(A - B) == Cage.Target;
-            } else {
-                const int64_t Big = std::max(A, B), Small = std::min(A, B);
-                Fits = Big % Small == 0 && Big / Small == Cage.Target;
+        case '=':
+            if (Cells == 1 && Cage.Target >= 1 && Cage.Target <= BoardSize) {
+                const uint8_t One = static_cast<uint8_t>(Cage.Target);
+                Sink.Add(&One);
             }
-            if (!Fits) continue;
-            const uint8_t Pair[2] = {static_cast<uint8_t>(A), static_cast<uint8_t>(B)};
-            Sink.Add(Pair);
-        }
-        break;
-    }
-    case '=':
-        if (Cells == 1 && Cage.Target >= 1 && Cage.Target <= BoardSize) {
-            const uint8_t One = static_cast<uint8_t>(Cage.Target);
-            Sink.Add(&One);
-        }
-        break;
-    default:
-        break;
+            break;
+        default:
+            break;
     }
 
     if (Sink.Overflow) {

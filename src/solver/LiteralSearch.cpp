@@ -6,8 +6,7 @@
 
 namespace zksearch {
 
-TLiteralSearch::TLiteralSearch(TForm1& AForm, TBoardArray& ABoard, TSearchPulse& APulse, int32_t AFirst,
-                               int32_t AEnd)
+TLiteralSearch::TLiteralSearch(TForm1& AForm, TBoardArray& ABoard, TSearchPulse& APulse, int32_t AFirst, int32_t AEnd)
     : TSearchBase(AForm, ABoard, APulse, AFirst, AEnd) {
     const size_t Cells = static_cast<size_t>(N) * static_cast<size_t>(N);
     CellCages.assign(Cells, {});

@@ -143,7 +143,8 @@ void TMaskSearch::PrepareLive() {
         std::copy(OnLineAt, OnLineAt + 32, Next);
         for (int32_t C = First; C < CageCount; ++C) {
             const TSearchCage& Cage = CageAt(C);
-            for (size_t S = 0; S < Cage.Lines.size(); ++S) OnLinePool[Next[Cage.Lines[S]]++] = {C, static_cast<uint8_t>(S)};
+            for (size_t S = 0; S < Cage.Lines.size(); ++S)
+                OnLinePool[Next[Cage.Lines[S]]++] = {C, static_cast<uint8_t>(S)};
         }
     }
     for (int32_t C = First; C < CageCount; ++C) {
@@ -159,7 +160,8 @@ void TMaskSearch::PrepareLive() {
             for (size_t S = 0; S < L; ++S) {
                 if (B[S] & ~AllValues) ValuesInRange = false;
                 for (unsigned Rest = B[S] & AllValues; Rest; Rest &= Rest - 1)
-                    Sets[(S * static_cast<size_t>(N + 1) + static_cast<size_t>(std::countr_zero(Rest))) * W + Word] |= Mask;
+                    Sets[(S * static_cast<size_t>(N + 1) + static_cast<size_t>(std::countr_zero(Rest))) * W + Word] |=
+                        Mask;
             }
         }
     }
@@ -273,7 +275,8 @@ bool TMaskSearch::Propagate(int32_t C) {
                 if (Held[Line] & (1u << V)) continue;
                 const TOnLine* Only = nullptr;
                 for (const TOnLine& O : LineCages(Line))
-                    if (O.Cage > C && !Forced[static_cast<size_t>(O.Cage)] && (Possible(O.Cage, O.Slot) & (1u << V))) Only = &O;
+                    if (O.Cage > C && !Forced[static_cast<size_t>(O.Cage)] && (Possible(O.Cage, O.Slot) & (1u << V)))
+                        Only = &O;
                 if (!Only) return false;
                 // The one cage that can bring V to this line must.
                 uint64_t* L = LiveSet(Only->Cage);
@@ -329,7 +332,8 @@ bool TMaskSearch::SearchLive(int32_t C) {
     std::copy(Live.begin() + static_cast<std::ptrdiff_t>(From), Live.end(), LiveCopy);
     std::copy(Forced.begin() + C + 1, Forced.end(), ForcedCopy);
     std::copy(std::begin(Held), std::end(Held), HeldCopy);
-    const size_t PossibleFrom = PossibleAt[static_cast<size_t>(C) + 1], PossibleTail = PossiblePool.size() - PossibleFrom;
+    const size_t PossibleFrom = PossibleAt[static_cast<size_t>(C) + 1],
+                 PossibleTail = PossiblePool.size() - PossibleFrom;
     uint16_t* PossibleCopy = SavedPossible.data() + static_cast<size_t>(C) * PossiblePool.size();
     uint32_t* StaleCopy = SavedStale.data() + static_cast<size_t>(C) * static_cast<size_t>(CageCount);
     std::copy(PossiblePool.begin() + static_cast<std::ptrdiff_t>(PossibleFrom), PossiblePool.end(), PossibleCopy);
@@ -345,7 +349,8 @@ bool TMaskSearch::SearchLive(int32_t C) {
             if (Ok && MayHoldSolution(C + 1) && SearchLive(C + 1)) return true;
             std::copy(LiveCopy, LiveCopy + Tail, Live.begin() + static_cast<std::ptrdiff_t>(From));
             std::copy(ForcedCopy, ForcedCopy + Later, Forced.begin() + C + 1);
-            std::copy(PossibleCopy, PossibleCopy + PossibleTail, PossiblePool.begin() + static_cast<std::ptrdiff_t>(PossibleFrom));
+            std::copy(PossibleCopy, PossibleCopy + PossibleTail,
+                      PossiblePool.begin() + static_cast<std::ptrdiff_t>(PossibleFrom));
             std::copy(StaleCopy, StaleCopy + Later, StaleSlots.begin() + C + 1);
             std::copy(HeldCopy, HeldCopy + LineCount, Held);
             Clear(Cage);
@@ -353,6 +358,5 @@ bool TMaskSearch::SearchLive(int32_t C) {
     }
     return false;
 }
-
 
 }  // namespace zksearch

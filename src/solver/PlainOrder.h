@@ -9,8 +9,8 @@ namespace zksearch {
 
 class TPlainOrder final : public TSearchBase {
 public:
-    TPlainOrder(TForm1& AForm, TBoardArray& ABoard, TSearchPulse& APulse, int32_t AFirst, int32_t AEnd,
-                bool AByMasks, bool ATraced);
+    TPlainOrder(TForm1& AForm, TBoardArray& ABoard, TSearchPulse& APulse, int32_t AFirst, int32_t AEnd, bool AByMasks,
+                bool ATraced);
     bool Run(int32_t C, int32_t K) override;
     // The steps after which it gives up (0: never), by throwing TOutOfBudget.
     int64_t Budget = 0;

@@ -19,9 +19,7 @@ constexpr int MaxMaskN = 15;
 constexpr int LineCount = 32;
 
 inline uint16_t ValueBit(uint8_t V) { return V == 0 ? 0 : static_cast<uint16_t>(1u << V); }
-inline uint32_t LinesOf(const TCellrec& Cell) {
-    return (1u << Cell.Row) | (1u << (ColumnLine + Cell.Col));
-}
+inline uint32_t LinesOf(const TCellrec& Cell) { return (1u << Cell.Row) | (1u << (ColumnLine + Cell.Col)); }
 
 // A run of a pool that the search fills once: one allocation for all cages instead of a
 // few per cage. While the pool grows the run knows only where it starts; Fix points it
@@ -143,7 +141,9 @@ protected:
     }
     TSearchCage& CageAt(int32_t C) { return Cages[static_cast<size_t>(C)]; }
     uint8_t& BoardAt(int32_t Col, int32_t Row) { return Board[static_cast<size_t>(Col)][static_cast<size_t>(Row)]; }
-    uint8_t BoardAt(int32_t Col, int32_t Row) const { return Board[static_cast<size_t>(Col)][static_cast<size_t>(Row)]; }
+    uint8_t BoardAt(int32_t Col, int32_t Row) const {
+        return Board[static_cast<size_t>(Col)][static_cast<size_t>(Row)];
+    }
     // Past the last cage: a solution. Counting, true once enough are found.
     bool Complete() {
         if (!Counting) return true;

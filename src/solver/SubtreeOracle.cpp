@@ -140,7 +140,8 @@ TAnswer TSubtreeOracle::FirstSolution(std::vector<int32_t>& Chosen, int64_t& Ste
                     const uint16_t B = static_cast<uint16_t>(1u << Cell.Candidates[static_cast<size_t>(K)]);
                     uint16_t& R = OnRow[Cell.Row];
                     uint16_t& L = OnColumn[Cell.Col];
-                    if ((R | L | Rows[static_cast<size_t>(Cell.Row)] | Columns[static_cast<size_t>(Cell.Col)]) & B) return false;
+                    if ((R | L | Rows[static_cast<size_t>(Cell.Row)] | Columns[static_cast<size_t>(Cell.Col)]) & B)
+                        return false;
                     R |= B;
                     L |= B;
                 }
@@ -208,7 +209,8 @@ bool SearchTakingTurns(const TForm1& Form, TBoardArray& Board, int64_t& Steps,
         if (Asked == TAnswer::Yes) Oracle->Place(Chosen, Board);
         if (Asked != TAnswer::Unknown) return Asked == TAnswer::Yes;
         // Far past any budget that ever ends, the search goes on to its end.
-        SearchSteps = SearchSteps == FirstSearchSteps ? SecondSearchSteps
-                      : SearchSteps > (int64_t{1} << 40) ? 0 : SearchSteps * TurnGrowth;
+        SearchSteps = SearchSteps == FirstSearchSteps    ? SecondSearchSteps
+                      : SearchSteps > (int64_t{1} << 40) ? 0
+                                                         : SearchSteps * TurnGrowth;
     }
 }

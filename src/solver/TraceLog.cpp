@@ -97,7 +97,8 @@ void TForm1::TraceStep(const std::string& Message, bool WithBoard, int32_t Cage,
             Line.reserve(static_cast<size_t>(BoardSize));
             for (int32_t C = 0; C < BoardSize; ++C) {
                 uint8_t V = 0;
-                if (static_cast<size_t>(C) < Board.size() && static_cast<size_t>(R) < Board[static_cast<size_t>(C)].size())
+                if (static_cast<size_t>(C) < Board.size() &&
+                    static_cast<size_t>(R) < Board[static_cast<size_t>(C)].size())
                     V = Board[static_cast<size_t>(C)][static_cast<size_t>(R)];
                 AppendNumber(Line, V);
             }

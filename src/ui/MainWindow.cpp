@@ -135,8 +135,8 @@ TForm1::TForm1()
     OpenDialog1.FilterIndex = 1;
 
     TabList = {&BoardGrid, &Memo2, &LoadBtn, &CheckBtn, &SolveBtn, &Verbosebox};
-    AllControls = {&StaticText1, &Panel1, &BoardGrid, &Memo2, &LoadBtn, &CheckBtn,
-                   &SolveBtn, &Label1, &Verbosebox, &ErrLbl};
+    AllControls = {&StaticText1, &Panel1,   &BoardGrid, &Memo2,      &LoadBtn,
+                   &CheckBtn,    &SolveBtn, &Label1,    &Verbosebox, &ErrLbl};
 
     OnActivate = [this](TObject* S) { FormActivate(S); };
     LoadBtn.OnClick = [this](TObject* S) { LoadBtnClick(S); };
@@ -199,8 +199,8 @@ void TForm1::StaticText1Click(TObject*) {
     // elsewhere). Without one there is nothing to open, and "file://help.html" would be
     // no address at all.
     const std::string Folder = ExtractFilePath(ApplicationExeName());
-    for (const std::string& Page : {Folder.empty() ? std::string() : Folder + "help.html",
-                                    std::string(ZELKAN_INSTALLED_HELP)})
+    for (const std::string& Page :
+         {Folder.empty() ? std::string() : Folder + "help.html", std::string(ZELKAN_INSTALLED_HELP)})
         if (!Page.empty() && Page[0] == '/' && FileExists(Page)) {
             ShellOpen("file://" + Page);
             return;

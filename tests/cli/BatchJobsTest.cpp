@@ -86,7 +86,9 @@ TEST(BatchJobs, GenerateWritesTheFilesAndLinesOfOneJob) {
         int Status;
     };
     const TCase Runs[] = {
-        {"a run that succeeds", {"generate", "--size", "6", "--difficulty", "hard", "--count", "16", "--seed", "40"}, 0},
+        {"a run that succeeds",
+         {"generate", "--size", "6", "--difficulty", "hard", "--count", "16", "--seed", "40"},
+         0},
         // Seed 1 gives a puzzle and seed 2 none: one job stops there, and so must several,
         // though they have made later puzzles meanwhile.
         {"a run that stops",

@@ -34,7 +34,8 @@ TEST(BookCommand, WritesASheetOfPuzzlesWithTheirSolutions) {
     TTempDir D;
     const std::string Pdf = D.Dir() + "sheet.pdf";
     std::string Err;
-    ASSERT_EQ(Call({"book", "--size", "6", "--difficulty", "medium", "--count", "12", "--seed", "3", "-o", Pdf}, Err), 0)
+    ASSERT_EQ(Call({"book", "--size", "6", "--difficulty", "medium", "--count", "12", "--seed", "3", "-o", Pdf}, Err),
+              0)
         << Err;
     // Six 6 x 6 puzzles a page, then the solutions small on one page.
     EXPECT_EQ(PdfPages(Pdf), 3);

@@ -53,7 +53,8 @@ struct TPagesCase {
 
 // Six large boards or twelve small ones to a page, and twenty or thirty solutions.
 TEST(Book, PuzzlesThenSolutionsOnTheirPages) {
-    for (const TPagesCase& Case : {TPagesCase{6, 12, 3}, TPagesCase{4, 13, 3}, TPagesCase{9, 1, 2}, TPagesCase{8, 7, 3}}) {
+    for (const TPagesCase& Case :
+         {TPagesCase{6, 12, 3}, TPagesCase{4, 13, 3}, TPagesCase{9, 1, 2}, TPagesCase{8, 7, 3}}) {
         TTempDir Dir;
         const std::string Pdf = (Dir.Path / "sheets" / "book.pdf").string();
         std::ostringstream Out, Err;
@@ -80,7 +81,8 @@ TEST(Book, FirstPageShowsTheBoards) {
             const QColor C = Page.pixelColor(X, Y);
             if (C.red() > 200 && C.green() < 90 && C.blue() < 90) ++Red;
             if (C.red() < 90 && C.green() < 90 && C.blue() < 90) ++Dark;
-            if (std::abs(C.red() - 192) < 10 && std::abs(C.green() - 220) < 10 && std::abs(C.blue() - 192) < 10) ++Green;
+            if (std::abs(C.red() - 192) < 10 && std::abs(C.green() - 220) < 10 && std::abs(C.blue() - 192) < 10)
+                ++Green;
             if (C.red() > 245 && C.green() > 245 && C.blue() > 245) ++White;
         }
     const int64_t All = static_cast<int64_t>(Page.width()) * Page.height();
@@ -113,9 +115,9 @@ TEST(Book, RefusesWhatItCannotWrite) {
     zkcli::TGenerateOptions NoFile = Options(6, 2, "");
     zkcli::TGenerateOptions NoCount = Options(6, 0, (Dir.Path / "a.pdf").string());
     zkcli::TGenerateOptions Blocked = Options(5, 1, Blocker + "/a.pdf");
-    for (const TBad& Case : {TBad{NoFile, 1, "book: -o needs a file name\n"},
-                             TBad{NoCount, 1, "book: --count must be at least 1\n"},
-                             TBad{Blocked, 1, "book: cannot create " + Blocker + ": "}}) {
+    for (const TBad& Case :
+         {TBad{NoFile, 1, "book: -o needs a file name\n"}, TBad{NoCount, 1, "book: --count must be at least 1\n"},
+          TBad{Blocked, 1, "book: cannot create " + Blocker + ": "}}) {
         std::ostringstream Out, Err;
         EXPECT_EQ(zkcli::RunBook(Case.Options, Out, Err), Case.Status);
         EXPECT_EQ(Err.str().substr(0, Case.Message.size()), Case.Message);

@@ -57,10 +57,10 @@ TEST(GenerateCommand, KeepsCagesWithinTheLargestSizeAsked) {
 
 TEST(GenerateCommand, BadOptionsAndAnUnusableFolderAreBadInput) {
     TTempDir D;
-    for (const Strings& Args : {Strings{"generate"}, Strings{"generate", "--size", "3"},
-                                Strings{"generate", "--size", "5", "--difficulty", "insane"},
-                                Strings{"generate", "--size", "5", "--count", "0"},
-                                Strings{"generate", "--size", "5", "--max-cage", "1"}}) {
+    for (const Strings& Args :
+         {Strings{"generate"}, Strings{"generate", "--size", "3"},
+          Strings{"generate", "--size", "5", "--difficulty", "insane"},
+          Strings{"generate", "--size", "5", "--count", "0"}, Strings{"generate", "--size", "5", "--max-cage", "1"}}) {
         const TCall C = Call(Args);
         EXPECT_EQ(C.Status, 2) << Args.back();
         EXPECT_NE(C.Err, "");
@@ -110,7 +110,8 @@ TEST(Generator, RefusesOptionsOutOfRange) {
     const TBad Cases[] = {
         {"size 3", [](zkcli::TGenerateOptions& O) { O.Size = 3; }, "--size must be 4 to 9"},
         {"size 10", [](zkcli::TGenerateOptions& O) { O.Size = 10; }, "--size must be 4 to 9"},
-        {"difficulty", [](zkcli::TGenerateOptions& O) { O.Difficulty = "tricky"; }, "--difficulty must be easy, medium, hard or extreme"},
+        {"difficulty", [](zkcli::TGenerateOptions& O) { O.Difficulty = "tricky"; },
+         "--difficulty must be easy, medium, hard or extreme"},
         {"count", [](zkcli::TGenerateOptions& O) { O.Count = 0; }, "--count must be at least 1"},
         {"max cage", [](zkcli::TGenerateOptions& O) { O.MaxCage = 1; }, "--max-cage must be 2 to 9"},
     };

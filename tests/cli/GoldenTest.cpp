@@ -50,8 +50,7 @@ TEST_P(GoldenScripts, WriteTheRecordedTranscript) {
 
     const std::vector<std::string> Want = OutputLines(Expected), Have = OutputLines(Got);
     for (size_t I = 0; I < std::max(Want.size(), Have.size()); ++I) {
-        EXPECT_EQ(I < Have.size() ? Have[I] : "(no line)", I < Want.size() ? Want[I] : "(no line)")
-            << "line " << I + 1;
+        EXPECT_EQ(I < Have.size() ? Have[I] : "(no line)", I < Want.size() ? Want[I] : "(no line)") << "line " << I + 1;
     }
     // A transcript that ends in a script error is one of status 2.
     const bool EndsInError = !Want.empty() && Want.back().rfind("{\"scriptError\":", 0) == 0;

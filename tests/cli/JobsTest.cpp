@@ -136,8 +136,8 @@ TEST(Jobs, MoreJobsThanCoresAreTheCoresAndNoneAskedIsEveryCore) {
         int Asked;
         int Jobs;
     };
-    for (const TCase& C : {TCase{1, 1}, TCase{Cores, Cores}, TCase{Cores + 1, Cores}, TCase{1 << 30, Cores},
-                           TCase{0, Cores}}) {
+    for (const TCase& C :
+         {TCase{1, 1}, TCase{Cores, Cores}, TCase{Cores + 1, Cores}, TCase{1 << 30, Cores}, TCase{0, Cores}}) {
         SCOPED_TRACE("asked " + std::to_string(C.Asked));
         EXPECT_EQ(zkcli::JobsToUse(C.Asked), C.Jobs);
     }

@@ -82,8 +82,8 @@ TEST(Program, DrawingCommandsRunInTheDrawingProgram) {
     EXPECT_EQ(FileBytes(D.Dir() + "board.png").substr(1, 3), "PNG");
 
     const std::string Pdf = D.Dir() + "book.pdf";
-    const TRun Book =
-        RunProgram(Cli, {"book", "--size", "4", "--difficulty", "easy", "--count", "1", "--seed", "2", "-o", Pdf}, {}, D);
+    const TRun Book = RunProgram(
+        Cli, {"book", "--size", "4", "--difficulty", "easy", "--count", "1", "--seed", "2", "-o", Pdf}, {}, D);
     EXPECT_EQ(Book.Status, 0) << Book.Err;
     EXPECT_EQ(Book.Out, Pdf + "\n");
     EXPECT_EQ(FileBytes(Pdf).substr(0, 5), "%PDF-");
@@ -92,7 +92,8 @@ TEST(Program, DrawingCommandsRunInTheDrawingProgram) {
     const TRun Missing = RunProgram(Cli, {"render", D.Dir() + "none.txt", "-o", D.Dir() + "x.png"}, {}, D);
     EXPECT_EQ(Missing.Status, 2);
     EXPECT_EQ(Missing.Err, "zelkan-cli: " + D.Dir() + "none.txt: no such case file\n");
-    const TRun Unsolved = RunProgram(Cli, {"render", "--solution", FixturePath("cli-none4.txt"), "-o", D.Dir() + "y.png"}, {}, D);
+    const TRun Unsolved =
+        RunProgram(Cli, {"render", "--solution", FixturePath("cli-none4.txt"), "-o", D.Dir() + "y.png"}, {}, D);
     EXPECT_EQ(Unsolved.Status, 1);
 }
 
@@ -106,7 +107,7 @@ TEST(Program, TheDrawingProgramIsNotLookedUpOnThePath) {
     const std::string Decoy = D.Write("bin/zelkan-cli-drawing", "#!/bin/sh\necho decoy\n");
     std::filesystem::permissions(Decoy, std::filesystem::perms::owner_all);
     const TRun R = RunProgram(Copy, {"render", FixturePath("example4.txt"), "-o", D.Dir() + "z.png"},
-                       {"PATH=" + D.Dir() + "bin"}, D);
+                              {"PATH=" + D.Dir() + "bin"}, D);
     EXPECT_EQ(R.Status, 2);
     EXPECT_EQ(R.Out.find("decoy"), std::string::npos);
     EXPECT_NE(R.Err.find("render needs " + D.Dir() + "zelkan-cli-drawing"), std::string::npos) << R.Err;

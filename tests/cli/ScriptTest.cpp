@@ -81,15 +81,15 @@ TEST(ScriptState, MemoLinesAreTheTextSplitAtItsLineBreaks) {
 TEST(ScriptActions, KeysInEveryFormReachTheGrid) {
     // '9' and 'a' are ignored by the grid on a 4 x 4 board; \x33 is '3'.
     const TRun R = RunText(Example +
-                       "select 1 0\nkey 9\nkey a\nkey \\x33\nselect 2 0\nkey 2\nkey \\X32\n"
-                       "select 3 0\nkey 4\nkey space\nshow\n");
+                           "select 1 0\nkey 9\nkey a\nkey \\x33\nselect 2 0\nkey 2\nkey \\X32\n"
+                           "select 3 0\nkey 4\nkey space\nshow\n");
     ASSERT_EQ(R.Status, 2);
     ASSERT_EQ(R.Lines.size(), 1u);
     EXPECT_EQ(R.Lines[0], R"({"scriptError":"line 8: key \\X32"})");
 
     const TRun Ok = RunText(Example +
-                        "select 1 0\nkey 9\nkey a\nkey \\x33\nselect 2 0\nkey \\x32\n"
-                        "select 3 0\nkey 4\nkey space\nshow\n");
+                            "select 1 0\nkey 9\nkey a\nkey \\x33\nselect 2 0\nkey \\x32\n"
+                            "select 3 0\nkey 4\nkey space\nshow\n");
     ASSERT_EQ(Ok.Status, 0);
     const auto S = State(Ok.Lines.at(0));
     EXPECT_EQ(S["cells"][0], (Strings{" 1011/2", "31110", "21011+9", " 1100"}));
@@ -109,8 +109,9 @@ TEST(ScriptActions, SelectOutsideTheGridKeepsTheCurrentCell) {
 
 TEST(ScriptActions, ActivateTakesTheFolderAsTheProgramsOwnOnce) {
     TTempDir Home, Other;
-    Home.Write("vazo1.txt", "4\n(1,1),(2,1),(3,1),(4,1)\n10 +\n(1,2),(2,2),(3,2),(4,2)\n10 +\n"
-                            "(1,3),(2,3),(3,3),(4,3)\n10 +\n(1,4),(2,4),(3,4),(4,4)\n10 +\n");
+    Home.Write("vazo1.txt",
+               "4\n(1,1),(2,1),(3,1),(4,1)\n10 +\n(1,2),(2,2),(3,2),(4,2)\n10 +\n"
+               "(1,3),(2,3),(3,3),(4,3)\n10 +\n(1,4),(2,4),(3,4),(4,4)\n10 +\n");
     Other.Write("vazo1.txt", "5\n");
     const TRun R = RunText("activate " + Home.Path.string() + "\nactivate " + Other.Dir() + "\nclick link\nshow\n");
     ASSERT_EQ(R.Status, 0);
@@ -129,8 +130,8 @@ TEST(ScriptActions, DialogAnswersQueueUpAndAnEmptyQueueCancels) {
     TTempDir D;
     D.Write("a.txt", "3\n");
     D.Write("b.txt", "10\n");
-    const TRun R = RunText("dialog a.txt\ndialog cancel\ndialog b.txt\nclick load\nclick load\nclick load\nclick load\n",
-                       D.Dir());
+    const TRun R =
+        RunText("dialog a.txt\ndialog cancel\ndialog b.txt\nclick load\nclick load\nclick load\nclick load\n", D.Dir());
     ASSERT_EQ(R.Status, 0);
     EXPECT_EQ(R.Lines, (Strings{R"({"message":"First data line must be the puzzle size 4 to 9, found 3"})",
                                 R"({"message":"First data line must be the puzzle size 4 to 9, found 10"})"}));
@@ -179,11 +180,10 @@ TEST_P(ScriptBadLines, StopTheScriptWithStatusTwo) {
 
 INSTANTIATE_TEST_SUITE_P(Table, ScriptBadLines,
                          ::testing::Values(TBadLine{"frobnicate"}, TBadLine{"Show"}, TBadLine{" show"},
-                                           TBadLine{"show "}, TBadLine{"load"}, TBadLine{"load "},
-                                           TBadLine{"activate"}, TBadLine{"dialog"}, TBadLine{"click"},
-                                           TBadLine{"click Load"}, TBadLine{"click  load"},
-                                           TBadLine{"verbose"}, TBadLine{"verbose yes"}, TBadLine{"select 1"},
-                                           TBadLine{"select 1  1"}, TBadLine{"select a 1"},
+                                           TBadLine{"show "}, TBadLine{"load"}, TBadLine{"load "}, TBadLine{"activate"},
+                                           TBadLine{"dialog"}, TBadLine{"click"}, TBadLine{"click Load"},
+                                           TBadLine{"click  load"}, TBadLine{"verbose"}, TBadLine{"verbose yes"},
+                                           TBadLine{"select 1"}, TBadLine{"select 1  1"}, TBadLine{"select a 1"},
                                            TBadLine{"select 1 1 1"}, TBadLine{"select 1 +1"}, TBadLine{"key"},
                                            TBadLine{"key ab"}, TBadLine{"key \\x4"}, TBadLine{"key \\xg0"},
                                            TBadLine{"key spaces"}, TBadLine{"\tshow"}));

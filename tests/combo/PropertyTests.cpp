@@ -29,18 +29,28 @@ struct TFamily {
 
 TFamily FamilyOf(int K) {
     switch (K) {
-    case 0: return {TRule::Increasing, false, false};
-    case 1: return {TRule::Distinct, false, false};
-    case 2: return {TRule::Increasing, false, true};
-    case 3: return {TRule::Distinct, false, true};
-    case 4: return {TRule::Increasing, true, false};
-    case 5: return {TRule::Increasing, true, true};
-    case 6:
-    case 7: return {TRule::Any, false, false};
-    case 8: return {TRule::Any, false, true};
-    case 9:
-    case 10: return {TRule::NonDecreasing, false, false};
-    default: return {TRule::NonDecreasing, false, true};
+        case 0:
+            return {TRule::Increasing, false, false};
+        case 1:
+            return {TRule::Distinct, false, false};
+        case 2:
+            return {TRule::Increasing, false, true};
+        case 3:
+            return {TRule::Distinct, false, true};
+        case 4:
+            return {TRule::Increasing, true, false};
+        case 5:
+            return {TRule::Increasing, true, true};
+        case 6:
+        case 7:
+            return {TRule::Any, false, false};
+        case 8:
+            return {TRule::Any, false, true};
+        case 9:
+        case 10:
+            return {TRule::NonDecreasing, false, false};
+        default:
+            return {TRule::NonDecreasing, false, true};
     }
 }
 
@@ -72,28 +82,27 @@ std::vector<TKey> Expected(int K, int N, int R) {
         for (int i = R - 1; i >= 0; --i, X /= N) At(i) = X % N + 1;
         bool Keep = true;
         switch (F.Rule) {
-        case TRule::Increasing:
-            for (int i = 1; i < R && Keep; ++i) Keep = At(i - 1) < At(i);
-            break;
-        case TRule::NonDecreasing:
-            for (int i = 1; i < R && Keep; ++i) Keep = At(i - 1) <= At(i);
-            break;
-        case TRule::Distinct: {
-            unsigned Seen = 0;
-            for (int i = 0; i < R && Keep; ++i) {
-                Keep = (Seen & (1u << At(i))) == 0;
-                Seen |= 1u << At(i);
+            case TRule::Increasing:
+                for (int i = 1; i < R && Keep; ++i) Keep = At(i - 1) < At(i);
+                break;
+            case TRule::NonDecreasing:
+                for (int i = 1; i < R && Keep; ++i) Keep = At(i - 1) <= At(i);
+                break;
+            case TRule::Distinct: {
+                unsigned Seen = 0;
+                for (int i = 0; i < R && Keep; ++i) {
+                    Keep = (Seen & (1u << At(i))) == 0;
+                    Seen |= 1u << At(i);
+                }
+                break;
             }
-            break;
-        }
-        case TRule::Any:
-            break;
+            case TRule::Any:
+                break;
         }
         if (Keep) Keys.push_back(KeyOf(T.data(), R));
     }
     if (F.Colex)
-        std::sort(Keys.begin(), Keys.end(),
-                  [R](TKey A, TKey B) { return ReversedKey(A, R) < ReversedKey(B, R); });
+        std::sort(Keys.begin(), Keys.end(), [R](TKey A, TKey B) { return ReversedKey(A, R) < ReversedKey(B, R); });
     if (F.Down) std::reverse(Keys.begin(), Keys.end());
     return Keys;
 }
@@ -107,18 +116,20 @@ int64_t Binom(int64_t n, int64_t k) {
 
 int64_t MathematicalCount(int K, int64_t N, int64_t R) {
     switch (FamilyOf(K).Rule) {
-    case TRule::Increasing: return Binom(N, R);
-    case TRule::Distinct: {
-        int64_t P = 1;
-        for (int64_t i = 0; i < R; ++i) P *= N - i;
-        return P;
-    }
-    case TRule::Any: {
-        int64_t P = 1;
-        for (int64_t i = 0; i < R; ++i) P *= N;
-        return P;
-    }
-    case TRule::NonDecreasing: return Binom(N + R - 1, R);
+        case TRule::Increasing:
+            return Binom(N, R);
+        case TRule::Distinct: {
+            int64_t P = 1;
+            for (int64_t i = 0; i < R; ++i) P *= N - i;
+            return P;
+        }
+        case TRule::Any: {
+            int64_t P = 1;
+            for (int64_t i = 0; i < R; ++i) P *= N;
+            return P;
+        }
+        case TRule::NonDecreasing:
+            return Binom(N + R - 1, R);
     }
     return -1;
 }
@@ -156,8 +167,7 @@ TEST_P(EveryKind, SelectionsAreTheMathematicalSetInOrder) {
                 const int64_t I = static_cast<int64_t>(Got.size()) - 1;
                 RanksOk = RanksOk && SelectionRank == (IsDescendingKind(K) ? Count - I : I + 1);
                 BoundsOk = BoundsOk && Set.Selected[0] == 0 && Set.Selected[Eff + 1] == 0;
-                for (int i = 1; i <= Eff; ++i)
-                    BoundsOk = BoundsOk && Set.Selected[i] >= 1 && Set.Selected[i] <= N;
+                for (int i = 1; i <= Eff; ++i) BoundsOk = BoundsOk && Set.Selected[i] >= 1 && Set.Selected[i] <= N;
                 if (K == 1 || K == 3) {
                     // Used marks exactly the values held by positions 1..R.
                     int Marked = 0;

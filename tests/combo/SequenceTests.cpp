@@ -131,14 +131,9 @@ TEST_F(ComboTest, NOneWithRThreeForTheRepetitionKinds) {
 
 TEST_F(ComboTest, RAboveNForOrderedRepeat) {
     Set.Prepare(3, 2, skOrderedRepeat);
-    EXPECT_EQ(RunAll(Set).Tuples, (std::vector<TTuple>{{1, 1, 1},
-                                                        {1, 1, 2},
-                                                        {1, 2, 1},
-                                                        {1, 2, 2},
-                                                        {2, 1, 1},
-                                                        {2, 1, 2},
-                                                        {2, 2, 1},
-                                                        {2, 2, 2}}));
+    EXPECT_EQ(
+        RunAll(Set).Tuples,
+        (std::vector<TTuple>{{1, 1, 1}, {1, 1, 2}, {1, 2, 1}, {1, 2, 2}, {2, 1, 1}, {2, 1, 2}, {2, 2, 1}, {2, 2, 2}}));
 }
 
 TEST_F(ComboTest, StepsDoNotReadAFallbackCount) {

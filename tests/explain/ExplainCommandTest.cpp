@@ -78,14 +78,16 @@ TEST(ExplainCommand, BadInput) {
         std::vector<std::string> Out;
     } const Cases[] = {
         {{"explain", FixturePath("cli-several4.txt")}, 1, {"This puzzle has more than one solution"}},
-        {{"explain", "--json", FixturePath("cli-several4.txt")}, 1,
+        {{"explain", "--json", FixturePath("cli-several4.txt")},
+         1,
          {R"({"verdict":"several","text":"This puzzle has more than one solution"})"}},
         {{"explain", FixturePath("cli-none4.txt")}, 1, {"This puzzle has no solution"}},
         {{"explain", FixturePath("no-such-case.txt")}, 2, {}},
         {{"explain", FixturePath("cli-bad-lines.txt")}, 2, {}},
         // One cage over the whole board: without a bound the count ran for 80 s and more.
         {{"explain", FixturePath("whole-board6.txt")}, 3, {"unknown: work budget of 20000000 steps spent"}},
-        {{"explain", "--json", FixturePath("whole-board6.txt")}, 3,
+        {{"explain", "--json", FixturePath("whole-board6.txt")},
+         3,
          {R"({"verdict":"unknown","text":"unknown: work budget of 20000000 steps spent"})"}},
     };
     for (const auto& Case : Cases) {

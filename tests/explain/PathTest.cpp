@@ -14,16 +14,15 @@ using zkexp::TStepKind;
 
 struct TPathRun {
     int32_t Level;
-    int32_t Sizes[2];  // sizes from .. to, taken in turn
+    int32_t Sizes[2];   // sizes from .. to, taken in turn
     int Shard, Shards;  // the run takes puzzles Shard, Shard + Shards, ... of the 200
 };
 void PrintTo(const TPathRun& R, std::ostream* Out) { *Out << LevelName(R.Level) << ' ' << R.Shard; }
 
 // Hard and extreme puzzles on the full board, where they are hard for a person; the easier
 // levels over every size. The full boards come in four runs of 50 that can go side by side.
-const TPathRun Runs[] = {{1, {4, 9}, 0, 1}, {2, {4, 9}, 0, 1}, {3, {9, 9}, 0, 4}, {3, {9, 9}, 1, 4},
-                         {3, {9, 9}, 2, 4}, {3, {9, 9}, 3, 4}, {4, {9, 9}, 0, 4}, {4, {9, 9}, 1, 4},
-                         {4, {9, 9}, 2, 4}, {4, {9, 9}, 3, 4}};
+const TPathRun Runs[] = {{1, {4, 9}, 0, 1}, {2, {4, 9}, 0, 1}, {3, {9, 9}, 0, 4}, {3, {9, 9}, 1, 4}, {3, {9, 9}, 2, 4},
+                         {3, {9, 9}, 3, 4}, {4, {9, 9}, 0, 4}, {4, {9, 9}, 1, 4}, {4, {9, 9}, 2, 4}, {4, {9, 9}, 3, 4}};
 
 class ExplainedPath : public ::testing::TestWithParam<TPathRun> {};
 
@@ -80,9 +79,8 @@ TEST_P(ExplainedPath, SolvesAtTheRating) {
         for (TRule Rule : ByLevel[L]) EXPECT_TRUE(Used.count(Rule)) << zkexp::RuleName(Rule);
 }
 
-INSTANTIATE_TEST_SUITE_P(Generated, ExplainedPath, ::testing::ValuesIn(Runs),
-                         [](const auto& Info) {
-                             return LevelName(Info.param.Level) + std::to_string(Info.param.Shard);
-                         });
+INSTANTIATE_TEST_SUITE_P(Generated, ExplainedPath, ::testing::ValuesIn(Runs), [](const auto& Info) {
+    return LevelName(Info.param.Level) + std::to_string(Info.param.Shard);
+});
 
 }  // namespace

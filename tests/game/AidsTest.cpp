@@ -114,7 +114,8 @@ TEST(GameClock, CountsOnlyWhileRunningAndNotMinimised) {
     Clock.Stop();
     Now += 9000;
     Clock.Resume();
-    EXPECT_EQ(Clock.Elapsed(), 7500) << "a finished board's time stays, and showing the window again does not restart it";
+    EXPECT_EQ(Clock.Elapsed(), 7500)
+        << "a finished board's time stays, and showing the window again does not restart it";
     EXPECT_TRUE(Clock.Stopped());
     Clock.Start(Clock.Elapsed());
     Now -= 100000;
@@ -149,8 +150,8 @@ TEST(NewPuzzle, TheSameSeedGivesTheSamePuzzleAndItsTitle) {
 }
 
 TEST(NewPuzzle, RefusesChoicesOutOfRange) {
-    const std::vector<TNewPuzzleChoice> Bad = {{3, 1, true, 1}, {10, 1, true, 1}, {6, 0, true, 1}, {6, 5, true, 1},
-                                               {6, 2, true, MaxSeed + 1}};
+    const std::vector<TNewPuzzleChoice> Bad = {
+        {3, 1, true, 1}, {10, 1, true, 1}, {6, 0, true, 1}, {6, 5, true, 1}, {6, 2, true, MaxSeed + 1}};
     for (const TNewPuzzleChoice& C : Bad) {
         TNewPuzzle P;
         std::string Error;
@@ -224,7 +225,11 @@ TEST(CellDrawing, InksAndNotesOfTheAidsAndNothingWithoutThem) {
         {"red value", "31001+7", {}, clRed, 0, {{"7+", Ink}, {"3", clRed}}},
         {"red label", "31001+7", clRed, {}, 0, {{"7+", clRed}, {"3", Ink}}},
         {"notes under a value stay hidden", "31001+7", {}, {}, 0x1ff, {{"7+", Ink}, {"3", Ink}}},
-        {"notes of a blank cell", " 1001+7", {}, {}, NoteBit(1) | NoteBit(5) | NoteBit(9),
+        {"notes of a blank cell",
+         " 1001+7",
+         {},
+         {},
+         NoteBit(1) | NoteBit(5) | NoteBit(9),
          {{"7+", Ink}, {"1", TColor{0x806040}}, {"5", TColor{0x806040}}, {"9", TColor{0x806040}}}},
     };
     for (const Case& C : Cases) {

@@ -15,12 +15,18 @@ TProgress Sample() {
     TProgress P;
     P.PuzzleKey = "0123456789abcdef";
     P.N = 4;
-    P.Values = "12  " "    " "  4 " "   3";
+    P.Values =
+        "12  "
+        "    "
+        "  4 "
+        "   3";
     P.Notes.assign(16, 0);
     P.Notes[5] = NoteBit(1) | NoteBit(3);
     P.Notes[15] = NoteBit(4);
-    P.Moves = {{{0, 0, ' ', '1', 0, 0}}, {{1, 0, ' ', '2', 0, 0}, {1, 1, ' ', ' ', NoteBit(2), 0}},
-               {{1, 1, ' ', ' ', 0, NoteBit(1) | NoteBit(3)}}, {{3, 3, '3', ' ', 0, 0}}};
+    P.Moves = {{{0, 0, ' ', '1', 0, 0}},
+               {{1, 0, ' ', '2', 0, 0}, {1, 1, ' ', ' ', NoteBit(2), 0}},
+               {{1, 1, ' ', ' ', 0, NoteBit(1) | NoteBit(3)}},
+               {{3, 3, '3', ' ', 0, 0}}};
     P.Cursor = 3;
     P.ElapsedMs = 125042;
     P.Hints = 2;

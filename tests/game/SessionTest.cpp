@@ -26,7 +26,8 @@ struct TSessionFixture : TWindowFixture {
     TSessionFixture() { StartSession(); }
     void StartSession() {
         Session.reset();
-        Session = std::make_unique<TGameSession>(F(), [this] { return Now; }, Folder);
+        Session = std::make_unique<TGameSession>(
+            F(), [this] { return Now; }, Folder);
         Session->Ask = [this](const std::string& Q) {
             Questions.push_back(Q);
             return Answer;
@@ -165,7 +166,8 @@ TEST(GameSession, AHintRevealsTheCellFromTheUniqueSolutionAndIsCounted) {
     X.Select(3, 3);
     X.Session->NotesMode = true;
     X.Session->Hint();
-    EXPECT_EQ(X.Messages(), (std::vector<std::string>{"You did it!  Congratulations!", "Solved in 0:00 with 2 hints."}));
+    EXPECT_EQ(X.Messages(),
+              (std::vector<std::string>{"You did it!  Congratulations!", "Solved in 0:00 with 2 hints."}));
     EXPECT_TRUE(X.Session->Solved());
 }
 
@@ -343,7 +345,8 @@ TEST(GameSession, GivesTheWindowItsEventsBack) {
     TWindowFixture X;
     X.LoadText("4\n(1,1)\n1 =\n");
     {
-        TGameSession Session(X.F(), [] { return int64_t{0}; }, "");
+        TGameSession Session(
+            X.F(), [] { return int64_t{0}; }, "");
         Session.NotesMode = true;
     }
     X.Type(0, 0, '1');
@@ -359,7 +362,8 @@ TEST(GameSession, TheDefaultCaseOfTheFirstActivationIsAPuzzleLikeAnyOther) {
     const std::string Folder = X.Temp.Dir() + "data";
     X.Temp.Write("vazo1.txt", "4\n(1,1),(2,1)\n3 +\n");
     ApplicationExeName() = X.Temp.Dir() + "zelkan";
-    TGameSession Session(X.F(), [] { return int64_t{0}; }, Folder);
+    TGameSession Session(
+        X.F(), [] { return int64_t{0}; }, Folder);
     X.F().Activate();
     EXPECT_EQ(X.F().BoardSize, 4);
     EXPECT_FALSE(Session.PuzzleKey().empty());
@@ -414,14 +418,30 @@ TEST(GameSession, UndoingEverythingGivesBackTheStartAndRedoingItTheEnd) {
         for (int Step = 0; Step < 3000; ++Step) {
             X.Select(Next(4), Next(4));
             switch (Next(10)) {
-                case 0: X.Session->ToggleNote(1 + Next(5)); break;
-                case 1: X.Session->NotesMode = !X.Session->NotesMode; break;
-                case 2: X.Session->ClearCell(); break;
-                case 3: X.Session->Undo(); break;
-                case 4: X.Session->Redo(); break;
-                case 5: X.Session->ClearPeerNotes = !X.Session->ClearPeerNotes; break;
-                case 6: if (Next(20) == 0) X.Session->Hint(); break;
-                default: X.Key(Keys[Next(sizeof Keys)]); break;
+                case 0:
+                    X.Session->ToggleNote(1 + Next(5));
+                    break;
+                case 1:
+                    X.Session->NotesMode = !X.Session->NotesMode;
+                    break;
+                case 2:
+                    X.Session->ClearCell();
+                    break;
+                case 3:
+                    X.Session->Undo();
+                    break;
+                case 4:
+                    X.Session->Redo();
+                    break;
+                case 5:
+                    X.Session->ClearPeerNotes = !X.Session->ClearPeerNotes;
+                    break;
+                case 6:
+                    if (Next(20) == 0) X.Session->Hint();
+                    break;
+                default:
+                    X.Key(Keys[Next(sizeof Keys)]);
+                    break;
             }
             ASSERT_EQ(X.F().FilledCount, ValuesOnBoard(X.F())) << Fixture << " step " << Step;
         }

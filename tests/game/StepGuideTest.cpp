@@ -15,7 +15,8 @@ struct TGuideFixture : TWindowFixture {
     int Changes = 0;
 
     TGuideFixture() {
-        Session = std::make_unique<TGameSession>(F(), [] { return int64_t{0}; }, std::string());
+        Session = std::make_unique<TGameSession>(
+            F(), [] { return int64_t{0}; }, std::string());
         Guide = std::make_unique<TStepGuide>(F(), *Session);
         Guide->Budget = std::chrono::hours(1);  // the plain hint is the explainer's own test
         Guide->OnChanged = [this] { ++Changes; };
@@ -112,7 +113,8 @@ TEST(StepGuide, PressingOnSolvesAHardPuzzleAndEveryStepUndoes) {
         ASSERT_EQ(Step->Kind, zkexp::TStepKind::Deduction) << Step->Text;
         ASSERT_FALSE(Step->Text.empty());
         ASSERT_FALSE(Step->TargetCells.empty()) << Step->Text;
-        for (const zkexp::TSpot& S : Step->TargetCells) ASSERT_TRUE(X.Guide->MarksAt(S.Col, S.Row) & TStepGuide::mkTarget);
+        for (const zkexp::TSpot& S : Step->TargetCells)
+            ASSERT_TRUE(X.Guide->MarksAt(S.Col, S.Row) & TStepGuide::mkTarget);
         X.Guide->Press();
         ++Steps;
     }

@@ -23,15 +23,19 @@ bool Meets(const TCagerec& C, const Board& B) {
     long long Sum = 0, Product = 1;
     for (int X : V) Sum += X, Product *= X;
     switch (C.Op) {
-        case '+': return Sum == C.Target;
-        case 'x': return Product == C.Target;
-        case '-': return V.size() == 2 && std::abs(V[0] - V[1]) == C.Target;
+        case '+':
+            return Sum == C.Target;
+        case 'x':
+            return Product == C.Target;
+        case '-':
+            return V.size() == 2 && std::abs(V[0] - V[1]) == C.Target;
         case '/': {
             if (V.size() != 2) return false;
             const int Hi = std::max(V[0], V[1]), Lo = std::min(V[0], V[1]);
             return Hi == C.Target * Lo;
         }
-        case '=': return V.size() == 1 && V[0] == C.Target;
+        case '=':
+            return V.size() == 1 && V[0] == C.Target;
     }
     return false;
 }
@@ -79,7 +83,8 @@ int64_t BruteForce(int N, const std::vector<TCagerec>& Cages) {
 // A Latin square from shuffled rows, columns and symbols of the cyclic one.
 Board RandomSquare(int N, std::mt19937& Rng) {
     std::vector<int> Rows(static_cast<size_t>(N)), Cols(static_cast<size_t>(N)), Syms(static_cast<size_t>(N));
-    for (int I = 0; I < N; ++I) Rows[static_cast<size_t>(I)] = Cols[static_cast<size_t>(I)] = Syms[static_cast<size_t>(I)] = I;
+    for (int I = 0; I < N; ++I)
+        Rows[static_cast<size_t>(I)] = Cols[static_cast<size_t>(I)] = Syms[static_cast<size_t>(I)] = I;
     std::shuffle(Rows.begin(), Rows.end(), Rng);
     std::shuffle(Cols.begin(), Cols.end(), Rng);
     std::shuffle(Syms.begin(), Syms.end(), Rng);
@@ -111,7 +116,8 @@ std::vector<TCagerec> RandomCages(int N, int MaxSize, const Board& Square, std::
                 const int R = C / N, Col = C % N;
                 const int Next[4][2] = {{R - 1, Col}, {R + 1, Col}, {R, Col - 1}, {R, Col + 1}};
                 for (auto& P : Next)
-                    if (P[0] >= 0 && P[0] < N && P[1] >= 0 && P[1] < N && Owner[static_cast<size_t>(P[0] * N + P[1])] < 0)
+                    if (P[0] >= 0 && P[0] < N && P[1] >= 0 && P[1] < N &&
+                        Owner[static_cast<size_t>(P[0] * N + P[1])] < 0)
                         Free.push_back(P[0] * N + P[1]);
             }
             if (Free.empty()) break;
@@ -166,7 +172,9 @@ TEST(SolutionCounter, AgreesWithBruteForceOnRandomSmallBoards) {
                 // The reported solution is one: a Latin square meeting every cage.
                 Board B(static_cast<size_t>(N), std::vector<int>(static_cast<size_t>(N)));
                 for (int R = 0; R < N; ++R)
-                    for (int C = 0; C < N; ++C) B[static_cast<size_t>(R)][static_cast<size_t>(C)] = Got.First[static_cast<size_t>(C)][static_cast<size_t>(R)];
+                    for (int C = 0; C < N; ++C)
+                        B[static_cast<size_t>(R)][static_cast<size_t>(C)] =
+                            Got.First[static_cast<size_t>(C)][static_cast<size_t>(R)];
                 for (const auto& Cg : Cages) EXPECT_TRUE(Meets(Cg, B));
                 for (int I = 0; I < N; ++I) {
                     std::vector<int> Row = B[static_cast<size_t>(I)], Col;
@@ -195,7 +203,8 @@ TEST(SolutionCounter, SampleCaseHasItsOneSolution) {
     const std::vector<std::string> Rows{"1234", "3412", "4123", "2341"};
     for (int R = 0; R < 4; ++R)
         for (int C = 0; C < 4; ++C)
-            EXPECT_EQ(Got.First[static_cast<size_t>(C)][static_cast<size_t>(R)], Rows[static_cast<size_t>(R)][static_cast<size_t>(C)] - '0')
+            EXPECT_EQ(Got.First[static_cast<size_t>(C)][static_cast<size_t>(R)],
+                      Rows[static_cast<size_t>(R)][static_cast<size_t>(C)] - '0')
                 << "column " << C << " row " << R;
 }
 
@@ -242,9 +251,12 @@ struct TBrokenCase {
 };
 
 std::vector<TCagerec> SampleCages() {
-    return {Cage({{0, 0}, {1, 0}}, 2, '/'),         Cage({{2, 0}, {3, 0}, {3, 1}}, 9, '+'),
-            Cage({{0, 1}, {0, 2}}, 12, 'x'),        Cage({{1, 1}, {2, 1}, {1, 2}}, 6, '+'),
-            Cage({{2, 2}, {3, 2}, {3, 3}}, 6, 'x'), Cage({{0, 3}, {1, 3}}, 1, '-'),
+    return {Cage({{0, 0}, {1, 0}}, 2, '/'),
+            Cage({{2, 0}, {3, 0}, {3, 1}}, 9, '+'),
+            Cage({{0, 1}, {0, 2}}, 12, 'x'),
+            Cage({{1, 1}, {2, 1}, {1, 2}}, 6, '+'),
+            Cage({{2, 2}, {3, 2}, {3, 3}}, 6, 'x'),
+            Cage({{0, 3}, {1, 3}}, 1, '-'),
             Cage({{2, 3}}, 4, '=')};
 }
 

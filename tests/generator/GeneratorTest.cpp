@@ -42,15 +42,21 @@ bool WholeLine(const TCagerec& Cage, int32_t N) {
 // What the cage's operator makes of the solution's values in its cells.
 int64_t TargetFrom(const TCagerec& Cage, const TBoardArray& Solution) {
     std::vector<int64_t> V;
-    for (const TCellrec& Cell : Cage.Cells) V.push_back(Solution[static_cast<size_t>(Cell.Col)][static_cast<size_t>(Cell.Row)]);
+    for (const TCellrec& Cell : Cage.Cells)
+        V.push_back(Solution[static_cast<size_t>(Cell.Col)][static_cast<size_t>(Cell.Row)]);
     int64_t Sum = 0, Product = 1;
     for (int64_t X : V) Sum += X, Product *= X;
     switch (Cage.Op) {
-        case '+': return Sum;
-        case 'x': return Product;
-        case '=': return V[0];
-        case '-': return std::max(V[0], V[1]) - std::min(V[0], V[1]);
-        case '/': return std::max(V[0], V[1]) % std::min(V[0], V[1]) ? -1 : std::max(V[0], V[1]) / std::min(V[0], V[1]);
+        case '+':
+            return Sum;
+        case 'x':
+            return Product;
+        case '=':
+            return V[0];
+        case '-':
+            return std::max(V[0], V[1]) - std::min(V[0], V[1]);
+        case '/':
+            return std::max(V[0], V[1]) % std::min(V[0], V[1]) ? -1 : std::max(V[0], V[1]) / std::min(V[0], V[1]);
     }
     return -1;
 }
@@ -73,7 +79,6 @@ std::vector<TSizeLevel> AllSizesAndLevels() {
 void CheckGenerated(const TGeneratedPuzzle& P) {
     const int32_t N = P.Size;
     {
-
         const std::string Text = CaseFileText(P);
         const std::string Comment = Text.substr(0, Text.find('\n'));
         EXPECT_EQ(Comment, "{ Zelkan puzzle: size " + std::to_string(N) + ", difficulty " + LevelName(P.Level) +

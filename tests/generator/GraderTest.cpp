@@ -69,13 +69,12 @@ TEST_P(GraderLevels, NeedsItsLevelAndNoLess) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, GraderLevels, ::testing::ValuesIn(GradedCases),
-                         [](const auto& Info) {
-                             std::string Name = Info.param.Name;
-                             for (char& C : Name)
-                                 if (C == ' ') C = '_';
-                             return Name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Table, GraderLevels, ::testing::ValuesIn(GradedCases), [](const auto& Info) {
+    std::string Name = Info.param.Name;
+    for (char& C : Name)
+        if (C == ' ') C = '_';
+    return Name;
+});
 
 // Row 1 is two 3+ cages: every cell keeps 1 and 2 and no cell runs out of values, but the
 // row has no place left for 3 or 4. The fillings alone must see the contradiction.
@@ -91,8 +90,9 @@ TEST(HumanSolver, ALineWithNoPlaceForAValueIsAContradiction) {
 TEST(Grader, NoRatingWithoutExactlyOneSolution) {
     TWindowFixture W;
     // Two 2x2 blocks of sums leave the top rows free to swap.
-    W.LoadText("4\n(1,1),(2,1),(1,2),(2,2)\n10 +\n(3,1),(4,1),(3,2),(4,2)\n10 +\n"
-               "(1,3),(2,3),(3,3),(4,3)\n10 +\n(1,4),(2,4),(3,4),(4,4)\n10 +\n");
+    W.LoadText(
+        "4\n(1,1),(2,1),(1,2),(2,2)\n10 +\n(3,1),(4,1),(3,2),(4,2)\n10 +\n"
+        "(1,3),(2,3),(3,3),(4,3)\n10 +\n(1,4),(2,4),(3,4),(4,4)\n10 +\n");
     ASSERT_TRUE(W.Messages().empty());
     EXPECT_EQ(GradePuzzle(4, W.F().Cages).Level, 0);
     auto Impossible = W.F().Cages;

@@ -30,7 +30,8 @@ protected:
             Seen.push_back(D.windowTitle());
             return int(QDialog::Rejected);
         };
-        Shell = std::make_unique<TGameShell>(*Form, *Face, TGameShellPlaces{QString::fromStdString(Home.Dir() + "data")});
+        Shell =
+            std::make_unique<TGameShell>(*Form, *Face, TGameShellPlaces{QString::fromStdString(Home.Dir() + "data")});
         Face->Show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(Face->Window()));
         Shell->Session().OpenCase(FixturePath("example4.txt"));
@@ -65,7 +66,8 @@ TEST_F(TExplainGuiTest, TheKeyMarksAndSaysThenAppliesAndUndoTakesItBack) {
     Form->BoardGrid.SetRow(0);
     Explain();
     ASSERT_TRUE(Strip()->isVisible());
-    EXPECT_TRUE(Strip()->text().startsWith("Cage 4= at (3,4) holds 4 alone, so (3,4) is 4")) << Strip()->text().toStdString();
+    EXPECT_TRUE(Strip()->text().startsWith("Cage 4= at (3,4) holds 4 alone, so (3,4) is 4"))
+        << Strip()->text().toStdString();
     EXPECT_TRUE(Seen.empty()) << "no message box";
     // The decided cell is outlined, and as the cage's own cell it is shaded too.
     EXPECT_EQ(PixelIn(2, 3, 3, 24), Rgb(clTargetMark));

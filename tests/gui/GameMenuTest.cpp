@@ -25,7 +25,7 @@ protected:
     std::unique_ptr<TForm1> Form;
     std::unique_ptr<TQtFace> Face;
     std::unique_ptr<TGameShell> Shell;
-    std::vector<QString> Seen;                       // the text or title of each dialog, in order
+    std::vector<QString> Seen;                         // the text or title of each dialog, in order
     std::deque<std::function<int(QDialog&)>> Answers;  // answers for dialogs, in order; none: Yes/OK
     std::vector<QUrl> Opened;
 
@@ -35,7 +35,10 @@ protected:
         Home.Write("vazo1.txt", ReadFile(std::string(ZELKAN_CASES_DIR) + "/vazo1.txt"));
         ApplicationExeName() = Home.Dir() + "zelkan";
     }
-    void TearDown() override { Stop(); ApplicationExeName().clear(); }
+    void TearDown() override {
+        Stop();
+        ApplicationExeName().clear();
+    }
 
     std::string DataDir() const { return Home.Dir() + "data"; }
 
@@ -160,7 +163,8 @@ TEST_F(TGameGuiTest, EveryItemHasAShortcutOrAMnemonic) {
                                                {"actionHint", QKeySequence("Ctrl+H")},
                                                {"actionClearCell", QKeySequence(Qt::Key_Delete)}})
         EXPECT_TRUE(Act(E.Action)->shortcuts().contains(E.Key)) << E.Action;
-    EXPECT_EQ(Act("actionRedo")->shortcuts(), (QList<QKeySequence>{QKeySequence("Ctrl+Shift+Z"), QKeySequence("Ctrl+Y")}));
+    EXPECT_EQ(Act("actionRedo")->shortcuts(),
+              (QList<QKeySequence>{QKeySequence("Ctrl+Shift+Z"), QKeySequence("Ctrl+Y")}));
     EXPECT_EQ(Act("actionNote5")->shortcuts(), (QList<QKeySequence>{QKeySequence("Ctrl+5"), QKeySequence("Alt+5")}));
 }
 

@@ -34,7 +34,7 @@ struct TDialogSeen {
     Qt::TextFormat Format = Qt::AutoText;
     QMessageBox::Icon Icon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons Buttons;
-    QFont Font;       // the box's own and its text's
+    QFont Font;  // the box's own and its text's
     QFont LabelFont;
     QStringList Filters;
     QString SelectedFilter;

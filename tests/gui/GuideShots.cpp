@@ -59,7 +59,9 @@ int main(int argc, char** argv) {
         Form.BoardGrid.SetRow(R);
         Form.BoardGrid.KeyPress(V);
     };
-    auto Right = [&](int C, int R) { return static_cast<char>('0' + S[static_cast<size_t>(C)][static_cast<size_t>(R)]); };
+    auto Right = [&](int C, int R) {
+        return static_cast<char>('0' + S[static_cast<size_t>(C)][static_cast<size_t>(R)]);
+    };
 
     // Notes: a few values in, and the candidates of the open cells of the top rows noted.
     for (auto [C, R] : {std::pair{1, 1}, {0, 3}, {4, 3}, {5, 5}}) Put(C, R, Right(C, R));
@@ -80,9 +82,11 @@ int main(int argc, char** argv) {
     G.ClearAllNotes();
     G.SetMarkErrors(true);
     Put(3, 3, Right(1, 1) == '6' ? '5' : static_cast<char>(Right(1, 1) + 1));
-    Put(0, 1, Right(1, 1));                  // the same value as (1,1), in its row
+    Put(0, 1, Right(1, 1));  // the same value as (1,1), in its row
     Put(2, 0, Right(2, 0));
-    Put(3, 0, Right(2, 0) <= '3' ? static_cast<char>(Right(2, 0) + 2) : static_cast<char>(Right(2, 0) - 2));  // the 1- cage, off by 2
+    Put(3, 0,
+        Right(2, 0) <= '3' ? static_cast<char>(Right(2, 0) + 2)
+                           : static_cast<char>(Right(2, 0) - 2));  // the 1- cage, off by 2
     Form.BoardGrid.SetCol(5);
     Form.BoardGrid.SetRow(0);
     if (!Save(Face, Out + "/marked-errors.png")) return 1;

@@ -19,9 +19,9 @@ TEST_F(TGuiTest, MouseAndArrowKeysMoveTheSelection) {
         Qt::Key Key;
         int Col, Row;
     } const Moves[] = {
-        {Qt::Key_Right, 3, 1}, {Qt::Key_Right, 3, 1}, {Qt::Key_Down, 3, 2}, {Qt::Key_Down, 3, 3},
-        {Qt::Key_Down, 3, 3},  {Qt::Key_Left, 2, 3},  {Qt::Key_Up, 2, 2},   {Qt::Key_Home, 0, 2},
-        {Qt::Key_Left, 0, 2},  {Qt::Key_PageUp, 0, 0}, {Qt::Key_Up, 0, 0},  {Qt::Key_End, 3, 0},
+        {Qt::Key_Right, 3, 1}, {Qt::Key_Right, 3, 1},  {Qt::Key_Down, 3, 2}, {Qt::Key_Down, 3, 3},
+        {Qt::Key_Down, 3, 3},  {Qt::Key_Left, 2, 3},   {Qt::Key_Up, 2, 2},   {Qt::Key_Home, 0, 2},
+        {Qt::Key_Left, 0, 2},  {Qt::Key_PageUp, 0, 0}, {Qt::Key_Up, 0, 0},   {Qt::Key_End, 3, 0},
     };
     for (const auto& M : Moves) {
         QTest::keyClick(Grid(), M.Key);
@@ -60,8 +60,8 @@ TEST_F(TGuiTest, KeysReachTheGridAsOneLatin1Byte) {
     Start();
     std::string Seen;
     Form->BoardGrid.OnKeyPress = [&](TObject*, char& Key) { Seen += Key; };
-    for (const auto& [Key, Text] : {std::pair{Qt::Key_1, "1"}, {Qt::Key_A, "a"}, {Qt::Key_Eacute, "\u00e9"},
-                                    {Qt::Key_unknown, "\u20ac"}}) {
+    for (const auto& [Key, Text] :
+         {std::pair{Qt::Key_1, "1"}, {Qt::Key_A, "a"}, {Qt::Key_Eacute, "\u00e9"}, {Qt::Key_unknown, "\u20ac"}}) {
         QKeyEvent Press(QEvent::KeyPress, Key, Qt::NoModifier, QString::fromUtf8(Text));
         QApplication::sendEvent(Grid(), &Press);
     }
@@ -97,7 +97,8 @@ TEST_F(TGuiTest, CloseRequestDuringAPauseWaitsForTheHandlerToEnd) {
     QWidget* Win = Face->Window();
     bool VisibleAfterPause = false;
     Form->LoadBtn.OnClick = [&](TObject*) {
-        QMetaObject::invokeMethod(Win, [Win] { Win->close(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            Win, [Win] { Win->close(); }, Qt::QueuedConnection);
         Sleep(30);
         VisibleAfterPause = Win->isVisible();
     };

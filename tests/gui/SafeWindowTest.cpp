@@ -86,8 +86,7 @@ TEST_F(TGuiTest, ErrorLabelStaysOffTheBoardAndLetsClicksThrough) {
     EXPECT_FALSE(W(Form->ErrLbl)->geometry().intersects(Grid()->geometry()));
     const QPoint OldPlace(600 + 20, 360 + 16);
     QWidget* Panel = W(Form->Panel1);
-    QTest::mouseClick(Panel->childAt(OldPlace), Qt::LeftButton, {},
-                      Panel->childAt(OldPlace)->mapFrom(Panel, OldPlace));
+    QTest::mouseClick(Panel->childAt(OldPlace), Qt::LeftButton, {}, Panel->childAt(OldPlace)->mapFrom(Panel, OldPlace));
     EXPECT_EQ(QPoint(Form->BoardGrid.Col(), Form->BoardGrid.Row()), QPoint(0, 6));
 }
 
@@ -129,8 +128,9 @@ TEST_F(TGuiTest, DarkDesktopThemeChangesNothingInTheWindow) {
     const QRgb ButtonFace = Button.pixel(6, Button.height() / 2);
     EXPECT_GE(qGray(ButtonFace), 220) << "button face";
     EXPECT_GT(InkIn(Button, Button.rect().adjusted(4, 4, -4, -4)), 20) << "dark caption";
-    for (const TControl* C : {static_cast<const TControl*>(&Form->LoadBtn), static_cast<const TControl*>(&Form->Verbosebox),
-                              static_cast<const TControl*>(&Form->Label1)}) {
+    for (const TControl* C :
+         {static_cast<const TControl*>(&Form->LoadBtn), static_cast<const TControl*>(&Form->Verbosebox),
+          static_cast<const TControl*>(&Form->Label1)}) {
         SCOPED_TRACE(C->Name);
         const QPalette& P = W(*C)->palette();
         EXPECT_EQ(P.color(QPalette::Button), QColor(240, 240, 240));
@@ -242,7 +242,8 @@ TEST_F(TGuiTest, CheckBoxCaptionShowsItsDescenders) {
     Option.text = Box->text();
     const QRect Caption = Box->style()->subElementRect(QStyle::SE_CheckBoxContents, &Option, Box);
     const int CaptionLeft = static_cast<int>(Caption.left() * Ratio);
-    const auto [ShownTop, ShownBottom] = InkRows(Shown, QRect(CaptionLeft, 0, Shown.width() - CaptionLeft, Shown.height()));
+    const auto [ShownTop, ShownBottom] =
+        InkRows(Shown, QRect(CaptionLeft, 0, Shown.width() - CaptionLeft, Shown.height()));
     ASSERT_GE(ShownTop, 0);
     EXPECT_GE(ShownBottom - ShownTop, FreeBottom - FreeTop - 1) << "the caption is cut off";
     EXPECT_LT(ShownBottom, Shown.height() - 1);

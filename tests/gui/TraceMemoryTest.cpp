@@ -80,7 +80,8 @@ TEST_P(TTraceMemoryTest, TracedSolveStaysUnderFourHundredMegabytesAndThePainting
     EXPECT_EQ(Memo()->blockCount(), Lines.Count());
     // The solution played in: every cell holds a digit.
     for (int R = 0; R < 9; ++R)
-        for (int C = 0; C < 9; ++C) EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(Form->BoardGrid.Cells(C, R)[0])));
+        for (int C = 0; C < 9; ++C)
+            EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(Form->BoardGrid.Cells(C, R)[0])));
     EXPECT_GT(Ticks, 0);
     // A long trace goes into the memo share by share, with the event loop running between.
     if (Lines.Count() > 100'000) {
@@ -88,9 +89,10 @@ TEST_P(TTraceMemoryTest, TracedSolveStaysUnderFourHundredMegabytesAndThePainting
     }
     const long Peak = PeakMegabytes();
     RecordProperty("PeakMegabytes", std::to_string(Peak));
-    std::printf("peak resident memory: %ld MB (%ld MB before the solve), event loop ticks %d (%d while the "
-                "memo filled), longest gap %lld ms\n",
-                Peak, PeakBefore, Ticks, TicksBeforeFullMemo, static_cast<long long>(LongestGap));
+    std::printf(
+        "peak resident memory: %ld MB (%ld MB before the solve), event loop ticks %d (%d while the "
+        "memo filled), longest gap %lld ms\n",
+        Peak, PeakBefore, Ticks, TicksBeforeFullMemo, static_cast<long long>(LongestGap));
     EXPECT_LT(Peak, 400 + SanitizerSlackMb);
 }
 

@@ -121,8 +121,8 @@ TEST_F(TGuiTest, ResizingKeepsTheStripAtTheBottomAndTheControlsInPlace) {
 TEST_F(TGuiTest, TabVisitsTheControlsInTheirOrderStartingAtTheGrid) {
     Start();
     EXPECT_EQ(QApplication::focusWidget(), Grid());
-    const TControl* Order[] = {&Form->Memo2, &Form->LoadBtn, &Form->CheckBtn, &Form->SolveBtn,
-                               &Form->Verbosebox, &Form->BoardGrid};
+    const TControl* Order[] = {&Form->Memo2,    &Form->LoadBtn,    &Form->CheckBtn,
+                               &Form->SolveBtn, &Form->Verbosebox, &Form->BoardGrid};
     for (const TControl* C : Order) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), W(*C)) << C->Name;
@@ -138,8 +138,9 @@ TEST_F(TGuiTest, ActivationJoinsTheHelpTextIntoParagraphs) {
         EXPECT_FALSE(P.contains('\n')) << P.toStdString();
         EXPECT_FALSE(P.trimmed().isEmpty());
     }
-    EXPECT_TRUE(Paragraphs[0].startsWith("Zelkan puzzles are similar to Sudoku except with a little math "
-                                         "thrown in!  The board is divided"));
+    EXPECT_TRUE(
+        Paragraphs[0].startsWith("Zelkan puzzles are similar to Sudoku except with a little math "
+                                 "thrown in!  The board is divided"));
     EXPECT_TRUE(Paragraphs[1].startsWith("Use mouse or arrow keys to select cells and enter a value for each one."));
     EXPECT_EQ(Memo()->lineWrapMode(), QPlainTextEdit::WidgetWidth);
     // The text is shown from its start.

@@ -38,7 +38,8 @@ TEST(BoardReset, VisibleRowsCountTheLineAboveEachRowButNotBelowTheLast) {
     TWindowFixture W;
     W.F().InitBoard(4);
     TStringGrid& G = W.F().BoardGrid;
-    const std::vector<std::pair<int, int>> HeightToRows = {{47, 0}, {48, 1}, {96, 1}, {97, 2}, {194, 3}, {195, 4}, {400, 4}};
+    const std::vector<std::pair<int, int>> HeightToRows = {{47, 0},  {48, 1},  {96, 1}, {97, 2},
+                                                           {194, 3}, {195, 4}, {400, 4}};
     for (auto [H, Rows] : HeightToRows) {
         G.SetHeight(H);
         EXPECT_EQ(G.VisibleRowCount(), Rows) << H;
@@ -116,11 +117,13 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"OneCell", "(2,2)", "4 =", {{1, 1, " 1111=4"}}},
         LayoutCase{"TwoDigitTarget", "(1,1),(2,1)", "12 x", {{0, 0, " 1011x12"}, {1, 0, " 1110"}}},
         LayoutCase{"ExampleCage", "(3,1),(4,1),(4,2)", "9 +", {{2, 0, " 1011+9"}, {3, 0, " 1100"}, {3, 1, " 0111"}}},
-        LayoutCase{"ExampleCageReversed", "(4,2),(4,1),(3,1)", "9 +",
-                   {{3, 1, " 0111+9"}, {3, 0, " 1100"}, {2, 0, " 1011"}}},
+        LayoutCase{
+            "ExampleCageReversed", "(4,2),(4,1),(3,1)", "9 +", {{3, 1, " 0111+9"}, {3, 0, " 1100"}, {2, 0, " 1011"}}},
         LayoutCase{"VerticalLowerFirst", "(1,3),(1,2)", "1 -", {{0, 2, " 0111-1"}, {0, 1, " 1101"}}},
         LayoutCase{"LShape", "(1,1),(2,1),(2,2)", "6 +", {{0, 0, " 1011+6"}, {1, 0, " 1100"}, {1, 1, " 0111"}}},
-        LayoutCase{"Square", "(1,1),(2,1),(1,2),(2,2)", "4 x",
+        LayoutCase{"Square",
+                   "(1,1),(2,1),(1,2),(2,2)",
+                   "4 x",
                    {{0, 0, " 1001x4"}, {1, 0, " 1100"}, {0, 1, " 0011"}, {1, 1, " 0110"}}},
         LayoutCase{"CornerOnly", "(1,1),(2,2)", "3 +", {{0, 0, " 1111+3"}, {1, 1, " 1111"}}},
         LayoutCase{"CellListedTwiceLaterTextStays", "(1,1),(2,1),(1,1)", "3 +", {{0, 0, " 1011"}, {1, 0, " 1110"}}}),

@@ -11,9 +11,10 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-const std::string Example = "{ Example: a 4 x 4 board with seven cages }\n4\n\n(1,1),(2,1)\n2 /\n(3,1),(4,1),(4,2)\n9 +\n"
-                            "{ the next cage is a column }\n(1,2),(1,3)\n12 X\n(2,2),(3,2),(2,3)\n6 +\n"
-                            "(3,3),(4,3),(4,4)\n6 x\n(1,4),(2,4)\n1 -\n(3,4)\n4 =\n";
+const std::string Example =
+    "{ Example: a 4 x 4 board with seven cages }\n4\n\n(1,1),(2,1)\n2 /\n(3,1),(4,1),(4,2)\n9 +\n"
+    "{ the next cage is a column }\n(1,2),(1,3)\n12 X\n(2,2),(3,2),(2,3)\n6 +\n"
+    "(3,3),(4,3),(4,4)\n6 x\n(1,4),(2,4)\n1 -\n(3,4)\n4 =\n";
 
 // The example's cages without its last one: 15 cells.
 const std::string ExampleMinusLast =
@@ -71,7 +72,8 @@ TEST_P(LoadEndings, MessagesAndModelAfterTheLoad) {
     }
     // The label is hidden unless a cage line was in error.
     bool LineError = false;
-    for (const auto& M : C.Messages) LineError |= M.rfind("Error in line", 0) == 0 || M.rfind("Error 2 in line", 0) == 0;
+    for (const auto& M : C.Messages)
+        LineError |= M.rfind("Error in line", 0) == 0 || M.rfind("Error 2 in line", 0) == 0;
     EXPECT_EQ(W.F().ErrLbl.Visible(), LineError);
 }
 
@@ -91,8 +93,12 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"EmptyFile", "", {SizeMsg}, 0, 0, false},
         LoadCase{"OnlyComments", "{ one\n{ two\n\n   \n", {SizeMsg}, 0, 0, false},
         LoadCase{"EndsAfterSizeLine", "5\n", {CountMsg}, 5, 0, false},
-        LoadCase{"BadPairKeepsCellsBefore", "4\n(1,1),(0,2)\n3 +\n(2,1)\n1 =\n",
-                 {"Error in line(1,1),(0,2)", CountMsg}, 4, 2, false},
+        LoadCase{"BadPairKeepsCellsBefore",
+                 "4\n(1,1),(0,2)\n3 +\n(2,1)\n1 =\n",
+                 {"Error in line(1,1),(0,2)", CountMsg},
+                 4,
+                 2,
+                 false},
         LoadCase{"ColumnBeyondBoard", "4\n(5,1)\n1 =\n", {"Error in line(5,1)", CountMsg}, 4, 1, false},
         LoadCase{"MissingRowDigit", "4\n(1,\n1 =\n", {"Error in line(1,", CountMsg}, 4, 1, false},
         LoadCase{"LineWithoutCells", "4\nx\n1 =\n(1,1)\n1 =\n", {"Error in linex", CountMsg}, 4, 2, false},
@@ -102,28 +108,49 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"TargetZero", "4\n(1,1)\n0 +\n", {"Error 2 in line 0 +", CountMsg}, 4, 1, false},
         LoadCase{"OperatorFirst", "4\n(1,1)\n+ 9\n", {"Error 2 in line + 9", CountMsg}, 4, 1, false},
         LoadCase{"TargetLowerCased", "4\n(1,1)\n  ABC X \t\n", {"Error 2 in line abc x", CountMsg}, 4, 1, false},
-        LoadCase{"TargetBeyond32Bits", "4\n(1,1)\n2147483648 +\n", {"Error 2 in line 2147483648 +", CountMsg}, 4, 1,
-                 false},
+        LoadCase{
+            "TargetBeyond32Bits", "4\n(1,1)\n2147483648 +\n", {"Error 2 in line 2147483648 +", CountMsg}, 4, 1, false},
         LoadCase{"EndOfFileBeforeTarget", "4\n(1,1),(2,1)\n", {"Error 2 in line ", CountMsg}, 4, 1, false},
         LoadCase{"EndOfFileBeforeCellList", "4\n(1,1)\n1 =\n\n{ done }\n", {CountMsg}, 4, 1, true},
-        LoadCase{"SeveralLineErrors", "4\n(1,9)\n1 =\n(x)\n2 +\n(1,1)\n9\n",
-                 {"Error in line(1,9)", "Error in line(x)", "Error 2 in line 9", CountMsg}, 4, 3, false},
-        LoadCase{"CagesShortOfTheBoard", ExampleMinusLast.substr(0, ExampleMinusLast.find("(1,4)")), {CountMsg}, 4, 5, true},
+        LoadCase{"SeveralLineErrors",
+                 "4\n(1,9)\n1 =\n(x)\n2 +\n(1,1)\n9\n",
+                 {"Error in line(1,9)", "Error in line(x)", "Error 2 in line 9", CountMsg},
+                 4,
+                 3,
+                 false},
+        LoadCase{
+            "CagesShortOfTheBoard", ExampleMinusLast.substr(0, ExampleMinusLast.find("(1,4)")), {CountMsg}, 4, 5, true},
         LoadCase{"LinesAfterTheBoardAreNotRead", Example + "garbage\n\x01\x02\n", {}, 4, 7, true},
-        LoadCase{"CrOnlyLineEnds", "4\r(1,1),(2,1),(3,1),(4,1)\r10 +\r(1,2),(2,2),(3,2),(4,2)\r10 +\r"
-                                   "(1,3),(2,3),(3,3),(4,3)\r10 +\r(1,4),(2,4),(3,4),(4,4)\r10 +",
-                 {}, 4, 4, true},
-        LoadCase{"CrLfLineEnds", "4\r\n(1,1),(2,1),(3,1),(4,1)\r\n10 +\r\n(1,2),(2,2),(3,2),(4,2)\r\n10 +\r\n"
-                                 "(1,3),(2,3),(3,3),(4,3)\r\n10 +\r\n(1,4),(2,4),(3,4),(4,4)\r\n10 +\r\n",
-                 {}, 4, 4, true},
-        LoadCase{"NulByteInCellList", std::string("4\n(1,1)\0,(2,1)\n1 =\n", 19),
-                 {std::string("Error in line(1,1)\0,(2,1)", 25), CountMsg}, 4, 1, false},
-        LoadCase{"FiveHundredPairs", [] {
+        LoadCase{"CrOnlyLineEnds",
+                 "4\r(1,1),(2,1),(3,1),(4,1)\r10 +\r(1,2),(2,2),(3,2),(4,2)\r10 +\r"
+                 "(1,3),(2,3),(3,3),(4,3)\r10 +\r(1,4),(2,4),(3,4),(4,4)\r10 +",
+                 {},
+                 4,
+                 4,
+                 true},
+        LoadCase{"CrLfLineEnds",
+                 "4\r\n(1,1),(2,1),(3,1),(4,1)\r\n10 +\r\n(1,2),(2,2),(3,2),(4,2)\r\n10 +\r\n"
+                 "(1,3),(2,3),(3,3),(4,3)\r\n10 +\r\n(1,4),(2,4),(3,4),(4,4)\r\n10 +\r\n",
+                 {},
+                 4,
+                 4,
+                 true},
+        LoadCase{"NulByteInCellList",
+                 std::string("4\n(1,1)\0,(2,1)\n1 =\n", 19),
+                 {std::string("Error in line(1,1)\0,(2,1)", 25), CountMsg},
+                 4,
+                 1,
+                 false},
+        LoadCase{"FiveHundredPairs",
+                 [] {
                      std::string L = "4\n";
                      for (int I = 0; I < 500; ++I) L += I ? ",(1,1)" : "(1,1)";
                      return L + "\n3 +\n";
                  }(),
-                 {CountMsg}, 4, 1, true}),
+                 {CountMsg},
+                 4,
+                 1,
+                 true}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST(CaseReader, CellListSpellingsGiveTheSameCells) {
@@ -229,11 +256,11 @@ TEST(TextRules, IntegerConversion) {
         bool Ok;
         int32_t Value;
     };
-    for (const Row& R : {Row{"4", true, 4}, Row{"  4", true, 4}, Row{"4 ", false, 0}, Row{"-7", true, -7},
-                         Row{"+12", true, 12}, Row{"", false, 0}, Row{" ", false, 0}, Row{"-", false, 0},
-                         Row{"2147483647", true, 2147483647}, Row{"-2147483648", true, INT32_MIN},
-                         Row{"2147483648", false, 0}, Row{"99999999999999999999", false, 0}, Row{"1e3", false, 0},
-                         Row{"\t4", false, 0}, Row{"0x10", false, 0}}) {
+    for (const Row& R :
+         {Row{"4", true, 4}, Row{"  4", true, 4}, Row{"4 ", false, 0}, Row{"-7", true, -7}, Row{"+12", true, 12},
+          Row{"", false, 0}, Row{" ", false, 0}, Row{"-", false, 0}, Row{"2147483647", true, 2147483647},
+          Row{"-2147483648", true, INT32_MIN}, Row{"2147483648", false, 0}, Row{"99999999999999999999", false, 0},
+          Row{"1e3", false, 0}, Row{"\t4", false, 0}, Row{"0x10", false, 0}}) {
         int32_t V = 0;
         EXPECT_EQ(StrToInt32(R.Text, V), R.Ok) << R.Text;
         if (R.Ok) {

@@ -76,8 +76,9 @@ INSTANTIATE_TEST_SUITE_P(Exhausting, VerifyBudget,
 TEST(VerifyBudget, UnknownRanksBetweenBadInputAndNegative) {
     TTempDir Temp;
     const std::string Unknown = Temp.Write("unknown.txt", BlockCase(6, 6, 6));
-    const std::string None = Temp.Write("none.txt", "4\n(1,1),(2,1),(3,1),(4,1)\n11 +\n(1,2),(2,2),(3,2),(4,2)\n10 +\n"
-                                                   "(1,3),(2,3),(3,3),(4,3)\n10 +\n(1,4),(2,4),(3,4),(4,4)\n10 +\n");
+    const std::string None = Temp.Write("none.txt",
+                                        "4\n(1,1),(2,1),(3,1),(4,1)\n11 +\n(1,2),(2,2),(3,2),(4,2)\n10 +\n"
+                                        "(1,3),(2,3),(3,3),(4,3)\n10 +\n(1,4),(2,4),(3,4),(4,4)\n10 +\n");
     const std::string Bad = Temp.Write("bad.txt", "4\n(1,1)\n1 =\n");
     struct TCase {
         std::vector<std::string> Files;
@@ -106,9 +107,24 @@ TEST(VerifyBudget, CounterStopsJustPastTheBudget) {
     EXPECT_GT(Got.Work, Budget);
     EXPECT_LT(Got.Work, Budget + Budget / 10);  // one cage revision's scan past it at most
     // Without a budget the same call keeps its old answer on a case it can finish.
-    const TCountResult Small = CountSolutions(4, {MakeCage({{0, 0}, {1, 0}, {2, 0}, {3, 0}, {0, 1}, {1, 1}, {2, 1}, {3, 1},
-                                                             {0, 2}, {1, 2}, {2, 2}, {3, 2}, {0, 3}, {1, 3}, {2, 3}, {3, 3}},
-                                                            '+', 40)},
+    const TCountResult Small = CountSolutions(4,
+                                              {MakeCage({{0, 0},
+                                                         {1, 0},
+                                                         {2, 0},
+                                                         {3, 0},
+                                                         {0, 1},
+                                                         {1, 1},
+                                                         {2, 1},
+                                                         {3, 1},
+                                                         {0, 2},
+                                                         {1, 2},
+                                                         {2, 2},
+                                                         {3, 2},
+                                                         {0, 3},
+                                                         {1, 3},
+                                                         {2, 3},
+                                                         {3, 3}},
+                                                        '+', 40)},
                                               0, Budget);
     EXPECT_FALSE(Small.Unknown);
     EXPECT_EQ(Small.Solutions, 576);  // every Latin square of order 4

@@ -79,8 +79,7 @@ TEST_P(StandardOutputFull, GivesStatusTwoAndSaysSo) {
     TTempDir D;
     const TRun R = Cli(WithFolder(GetParam().Args, D.Dir()), "/dev/full");
     EXPECT_EQ(R.Status, 2) << R.Err;
-    EXPECT_NE(R.Err.find("zelkan-cli: cannot write the standard output\n"), std::string::npos)
-        << R.Err;
+    EXPECT_NE(R.Err.find("zelkan-cli: cannot write the standard output\n"), std::string::npos) << R.Err;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -110,8 +109,10 @@ TEST_P(NoRoomForTheFile, GivesStatusTwoSaysSoAndKeepsNoPartialFile) {
     const std::string Out = D.Dir() + "out";
     Strings Args = F.Args;
     for (std::string& A : Args)
-        if (A == "{OUT}") A = Out;
-        else if (A == "{TMP}") A = D.Dir();
+        if (A == "{OUT}")
+            A = Out;
+        else if (A == "{TMP}")
+            A = D.Dir();
     const TRun R = Cli(Args, F.ViaStdout ? Out : "/dev/null", NoRoom);
     EXPECT_EQ(R.Status, 2) << R.Err;
     EXPECT_NE(R.Err.find(F.Says), std::string::npos) << R.Err;
@@ -123,14 +124,26 @@ TEST_P(NoRoomForTheFile, GivesStatusTwoSaysSoAndKeepsNoPartialFile) {
 }
 
 std::vector<TFileFault> FileFaults() {
-    std::vector<TFileFault> Rows = {
-        {"SolveToAFile", {"solve", FixturePath("example4.txt")}, true, "zelkan-cli: cannot write the standard output\n"},
-        {"VerifyToAFile", {"verify", FixturePath("example4.txt")}, true, "zelkan-cli: cannot write the standard output\n"},
-        {"GeneratedCase", {"generate", "--size", "4", "--seed", "1", "-o", "{TMP}"}, false, "File too large, nothing kept"}};
+    std::vector<TFileFault> Rows = {{"SolveToAFile",
+                                     {"solve", FixturePath("example4.txt")},
+                                     true,
+                                     "zelkan-cli: cannot write the standard output\n"},
+                                    {"VerifyToAFile",
+                                     {"verify", FixturePath("example4.txt")},
+                                     true,
+                                     "zelkan-cli: cannot write the standard output\n"},
+                                    {"GeneratedCase",
+                                     {"generate", "--size", "4", "--seed", "1", "-o", "{TMP}"},
+                                     false,
+                                     "File too large, nothing kept"}};
 #ifdef ZELKAN_HAS_QT
-    Rows.push_back({"RenderedPicture", {"render", FixturePath("example4.txt"), "-o", "{OUT}"}, false,
+    Rows.push_back({"RenderedPicture",
+                    {"render", FixturePath("example4.txt"), "-o", "{OUT}"},
+                    false,
                     "File too large, nothing kept"});
-    Rows.push_back({"Book", {"book", "--size", "4", "--count", "1", "--seed", "1", "-o", "{OUT}"}, false,
+    Rows.push_back({"Book",
+                    {"book", "--size", "4", "--count", "1", "--seed", "1", "-o", "{OUT}"},
+                    false,
                     "File too large, nothing kept"});
 #endif
     return Rows;
@@ -174,23 +187,30 @@ const std::string Example = FixturePath("example4.txt");
 INSTANTIATE_TEST_SUITE_P(
     Table, NumbersOutOfRange,
     ::testing::Values(
-        TBadNumber{"NegativeSeed", {"generate", "--size", "4", "--seed", "-1"},
+        TBadNumber{"NegativeSeed",
+                   {"generate", "--size", "4", "--seed", "-1"},
                    "--seed: -1 is not a whole number from 0 to 18446744073709551615"},
-        TBadNumber{"SeedPastSixtyFourBits", {"generate", "--size", "4", "--seed", "18446744073709551616"},
+        TBadNumber{"SeedPastSixtyFourBits",
+                   {"generate", "--size", "4", "--seed", "18446744073709551616"},
                    "--seed: 18446744073709551616 is not a whole number from 0 to 18446744073709551615"},
         TBadNumber{"BookSeedPastSixtyFourBits",
                    {"book", "--size", "4", "--count", "1", "--seed", "18446744073709551616", "-o", "x.pdf"},
                    "--seed: 18446744073709551616 is not a whole number from 0 to 18446744073709551615"},
-        TBadNumber{"LimitPastSixtyFourBits", {"verify", "--limit", "99999999999999999999", Example},
+        TBadNumber{"LimitPastSixtyFourBits",
+                   {"verify", "--limit", "99999999999999999999", Example},
                    "--limit: 99999999999999999999 is not a whole number from 2 to 9223372036854775807"},
-        TBadNumber{"TraceLimitPastSixtyFourBits", {"solve", "--trace", "--trace-limit", "99999999999999999999", Example},
+        TBadNumber{"TraceLimitPastSixtyFourBits",
+                   {"solve", "--trace", "--trace-limit", "99999999999999999999", Example},
                    "--trace-limit: 99999999999999999999 is not a whole number from 0 to 9223372036854775807"},
-        TBadNumber{"CountZero", {"generate", "--size", "4", "--count", "0"},
+        TBadNumber{"CountZero",
+                   {"generate", "--size", "4", "--count", "0"},
                    "--count: 0 is not a whole number from 1 to 2147483647"},
-        TBadNumber{"BookOfABillion", {"book", "--size", "4", "--difficulty", "easy", "--count", "1000000000", "-o", "x.pdf"},
+        TBadNumber{"BookOfABillion",
+                   {"book", "--size", "4", "--difficulty", "easy", "--count", "1000000000", "-o", "x.pdf"},
                    "--count: 1000000000 is not a whole number from 1 to 1000"},
         TBadNumber{"SizeWithAFraction", {"generate", "--size", "4.0"}, "--size: 4.0 is not a whole number from 4 to 9"},
-        TBadNumber{"MaxCageInHex", {"generate", "--size", "4", "--max-cage", "0x5"},
+        TBadNumber{"MaxCageInHex",
+                   {"generate", "--size", "4", "--max-cage", "0x5"},
                    "--max-cage: 0x5 is not a whole number from 2 to 9"}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
@@ -272,10 +292,14 @@ TEST(ScriptFaults, OnlyRegularFilesAreReadAsScripts) {
 // byte and in UTF-8, and a file name holding a newline.
 TEST(CommandLineFaults, NoControlByteOfACaseReachesTheTerminal) {
     TTempDir D;
-    const std::string Hostile = "4\n(1,1)\x1b]0;owned\x07\n1 =\n(2,1)\x1b[2J\x9b" "2J\xc2\x9b" "2J\xc3\xa9\n1 =\n";
+    const std::string Hostile =
+        "4\n(1,1)\x1b]0;owned\x07\n1 =\n(2,1)\x1b[2J\x9b"
+        "2J\xc2\x9b"
+        "2J\xc3\xa9\n1 =\n";
     const std::string Named = D.Write("new\nline.txt", Hostile);
     const std::string Plain = D.Write("plain.txt", Hostile);
-    const Strings Messages = {"Error in line(1,1)\\x1b]0;owned\\x07", "Error in line(2,1)\\x1b[2J\\x9b2J\\xc2\\x9b2J\xc3\xa9",
+    const Strings Messages = {"Error in line(1,1)\\x1b]0;owned\\x07",
+                              "Error in line(2,1)\\x1b[2J\\x9b2J\\xc2\\x9b2J\xc3\xa9",
                               "Error, cages do not define all cells"};
     const TCall Verify = Call({"verify", Named, Plain});
     const std::string Header = D.Dir() + "new\\x0aline.txt:";
@@ -335,14 +359,15 @@ TEST_P(CaseMakerArguments, AreCheckedBeforeAnyWork) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, CaseMakerArguments,
-    ::testing::Values(TCaseMakerCall{"NegativeSize", {"-1", "3"}, "zelkan-casemaker: N -1 is not a size from 4 to 9"},
-                      TCaseMakerCall{"HugeSize", {"100", "3"}, "zelkan-casemaker: N 100 is not a size from 4 to 9"},
-                      TCaseMakerCall{"NoTries", {"4", "0"},
-                                     "zelkan-casemaker: TRIES 0 is not a whole number from 1 to 1000000000"},
-                      TCaseMakerCall{"CageTooLarge", {"4", "3", "1", "10"},
-                                     "zelkan-casemaker: MAXCAGE 10 is not a whole number from 1 to 9"},
-                      TCaseMakerCall{"NegativeBudget", {"4", "3", "1", "4", "-5"},
-                                     "zelkan-casemaker: BUDGET -5 is not a whole number of at least 1"}),
+    ::testing::Values(
+        TCaseMakerCall{"NegativeSize", {"-1", "3"}, "zelkan-casemaker: N -1 is not a size from 4 to 9"},
+        TCaseMakerCall{"HugeSize", {"100", "3"}, "zelkan-casemaker: N 100 is not a size from 4 to 9"},
+        TCaseMakerCall{"NoTries", {"4", "0"}, "zelkan-casemaker: TRIES 0 is not a whole number from 1 to 1000000000"},
+        TCaseMakerCall{
+            "CageTooLarge", {"4", "3", "1", "10"}, "zelkan-casemaker: MAXCAGE 10 is not a whole number from 1 to 9"},
+        TCaseMakerCall{"NegativeBudget",
+                       {"4", "3", "1", "4", "-5"},
+                       "zelkan-casemaker: BUDGET -5 is not a whole number of at least 1"}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
 }  // namespace

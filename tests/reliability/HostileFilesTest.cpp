@@ -58,7 +58,7 @@ struct THostileCase {
     std::function<Strings()> Messages;
     int BoardSize;
     int CageCount;
-    bool LaidOut;  // some cell carries flags
+    bool LaidOut;                                                    // some cell carries flags
     std::vector<std::pair<std::pair<int, int>, std::string>> Cells;  // (col,row) -> text
     long MemoryMb;  // bound on the rise of the memory high-water mark during the load
 };
@@ -74,13 +74,22 @@ const std::vector<THostileCase>& HostileCases() {
              for (size_t Written = 0; Written < 100u * 1024 * 1024; Written += Comment.size()) O << Comment;
              O << "4\n" << FourRowCages();
          },
-         [] { return Strings{}; }, 4, 4, true, {{{0, 0}, " 1011+10"}, {{3, 3}, " 1110"}}, 32},
+         [] { return Strings{}; },
+         4,
+         4,
+         true,
+         {{{0, 0}, " 1011+10"}, {{3, 3}, " 1110"}},
+         32},
         {"BinaryDataAsSizeLine",
          [](std::ofstream& O) { Text(O, AllBytes(64)); },
          // Bytes 0-9 and 11-12 make blank lines; the first line that is not blank runs
          // from byte 14 over the end of the block to the next LF.
          [] { return Strings{SizeMsg + ByteRange(14, 255) + ByteRange(0, 9)}; },
-         0, 0, false, {}, 16},
+         0,
+         0,
+         false,
+         {},
+         16},
         {"BinaryDataAfterTheSizeLine",
          [](std::ofstream& O) { Text(O, "4\n" + AllBytes(64)); },
          [] {
@@ -89,27 +98,61 @@ const std::vector<THostileCase>& HostileCases() {
                  if (C >= 'A' && C <= 'Z') C = static_cast<char>(C - 'A' + 'a');
              return Strings{"Error in line" + ByteRange(0, 9), "Error 2 in line " + Target, CountMsg};
          },
-         4, 1, false, {{{0, 0}, " "}}, 16},
+         4,
+         1,
+         false,
+         {{{0, 0}, " "}},
+         16},
         {"OnlyNulBytes",
          [](std::ofstream& O) { Text(O, std::string(4096, '\0')); },
-         [] { return Strings{SizeMsg}; }, 0, 0, false, {}, 16},
+         [] { return Strings{SizeMsg}; },
+         0,
+         0,
+         false,
+         {},
+         16},
         {"NulAfterTheSize",
          [](std::ofstream& O) { Text(O, std::string("4\0\n", 3) + FourRowCages()); },
-         [] { return Strings{SizeMsg + std::string("4\0", 2)}; }, 0, 0, false, {}, 16},
+         [] { return Strings{SizeMsg + std::string("4\0", 2)}; },
+         0,
+         0,
+         false,
+         {},
+         16},
         {"NulsBetweenTargetAndOperator",
          [](std::ofstream& O) { Text(O, "4\n" + FourRowCages(std::string("10 \0\0+", 6))); },
-         [] { return Strings{}; }, 4, 4, true, {{{0, 0}, " 1011+10"}, {{3, 3}, " 1110"}}, 16},
+         [] { return Strings{}; },
+         4,
+         4,
+         true,
+         {{{0, 0}, " 1011+10"}, {{3, 3}, " 1110"}},
+         16},
         {"TenMegabyteSizeLine",
          [](std::ofstream& O) { Text(O, "4" + std::string(TenMb, '0') + "\n"); },
-         [] { return Strings{SizeMsg + "4" + std::string(TenMb, '0')}; }, 0, 0, false, {}, 64},
+         [] { return Strings{SizeMsg + "4" + std::string(TenMb, '0')}; },
+         0,
+         0,
+         false,
+         {},
+         64},
         {"TenMegabyteTargetLine",
          [](std::ofstream& O) { Text(O, "4\n" + FourRowCages("10" + std::string(TenMb, ' ') + "+")); },
-         [] { return Strings{}; }, 4, 4, true, {{{0, 0}, " 1011+10"}}, 64},
+         [] { return Strings{}; },
+         4,
+         4,
+         true,
+         {{{0, 0}, " 1011+10"}},
+         64},
         {"TenMegabyteLineOfOneCell",
          // A cage of 1.7 million cells, all of them (1,1): read whole, as the last cage
          // is, laid out, and then short of the board.
          [](std::ofstream& O) { Text(O, "4\n" + Repeat("(1,1),", OneCellPairs) + "\n5 +\n(2,1)\n1 =\n"); },
-         [] { return Strings{CountMsg}; }, 4, 1, true, {{{0, 0}, " 1111"}, {{1, 0}, " "}}, 400},
+         [] { return Strings{CountMsg}; },
+         4,
+         1,
+         true,
+         {{{0, 0}, " 1111"}, {{1, 0}, " "}},
+         400},
         {"DeepRunsOfParentheses",
          // Each ")(" becomes "),(": after (1,1) the next pair starts with '('.
          [](std::ofstream& O) {
@@ -119,14 +162,23 @@ const std::vector<THostileCase>& HostileCases() {
              return Strings{"Error in line(1,1)" + Repeat("),(", ParenRuns), "Error in line" + Repeat("),(", ParenRuns),
                             CountMsg};
          },
-         4, 2, false, {{{0, 0}, " "}}, 64},
+         4,
+         2,
+         false,
+         {{{0, 0}, " "}},
+         64},
         {"ThousandsOfCagesWithoutCells",
          [](std::ofstream& O) {
              Text(O, "4\n" + Repeat("x\n1 =\n", 5000));
              for (int R = 1; R <= 4; ++R)
                  for (int C = 1; C <= 4; ++C) O << "(" << C << "," << R << ")\n1 =\n";
          },
-         [] { return Strings(5000, "Error in linex"); }, 4, 5016, false, {{{0, 0}, " "}}, 32},
+         [] { return Strings(5000, "Error in linex"); },
+         4,
+         5016,
+         false,
+         {{{0, 0}, " "}},
+         32},
         {"MillionCagesWithoutCells",
          // A line of one blank is a cell list without cells: each such cage is an
          // "Error in line" and must cost no more than its few bytes of file.
@@ -136,24 +188,35 @@ const std::vector<THostileCase>& HostileCases() {
              M.push_back(CountMsg);
              return M;
          },
-         4, static_cast<int>(MillionCages), false,
-         {{{0, 0}, " "}}, 192},
+         4,
+         static_cast<int>(MillionCages),
+         false,
+         {{{0, 0}, " "}},
+         192},
         {"CellListedTwiceInACage",
          // The repeat is written after the first cell and takes its label away.
          [](std::ofstream& O) {
              const std::string Rows = FourRowCages();
              Text(O, "4\n(1,1),(2,1),(3,1),(4,1),(1,1)" + Rows.substr(Rows.find('\n')));
          },
-         [] { return Strings{CountMsg}; }, 4, 4, true,
-         {{{0, 0}, " 1011"}, {{1, 0}, " 1010"}, {{3, 0}, " 1110"}, {{0, 1}, " 1011+10"}}, 16},
+         [] { return Strings{CountMsg}; },
+         4,
+         4,
+         true,
+         {{{0, 0}, " 1011"}, {{1, 0}, " 1010"}, {{3, 0}, " 1110"}, {{0, 1}, " 1011+10"}},
+         16},
         {"CellInTwoCages",
          // The later cage's text is the one that stays.
          [](std::ofstream& O) {
              const std::string Rows = FourRowCages();
              Text(O, "4\n" + Rows.substr(0, Rows.find("(1,4)")) + "(1,3),(1,4),(2,4),(3,4),(4,4)\n11 +\n");
          },
-         [] { return Strings{CountMsg}; }, 4, 4, true,
-         {{{0, 2}, " 1101+11"}, {{0, 3}, " 0011"}, {{1, 2}, " 1010"}}, 16},
+         [] { return Strings{CountMsg}; },
+         4,
+         4,
+         true,
+         {{{0, 2}, " 1101+11"}, {{0, 3}, " 0011"}, {{1, 2}, " 1010"}},
+         16},
         {"EveryCoordinateAsACage",
          // Row by row, columns 5 to 9 of the first three rows are refused; the sixteenth
          // cell on the board ends the reading before (5,4).
@@ -165,52 +228,106 @@ const std::vector<THostileCase>& HostileCases() {
          [] {
              Strings M;
              for (int R = 1; R <= 3; ++R)
-                 for (int C = 5; C <= 9; ++C) M.push_back("Error in line(" + std::to_string(C) + "," + std::to_string(R) + ")");
+                 for (int C = 5; C <= 9; ++C)
+                     M.push_back("Error in line(" + std::to_string(C) + "," + std::to_string(R) + ")");
              return M;
          },
-         4, 31, false, {{{3, 3}, " "}}, 16},
+         4,
+         31,
+         false,
+         {{{3, 3}, " "}},
+         16},
         {"EveryCoordinateInOneLine",
          [](std::ofstream& O) {
              std::string L;
              for (int R = 1; R <= 9; ++R)
-                 for (int C = 1; C <= 9; ++C) L += (L.empty() ? "(" : ",(") + std::to_string(C) + "," + std::to_string(R) + ")";
+                 for (int C = 1; C <= 9; ++C)
+                     L += (L.empty() ? "(" : ",(") + std::to_string(C) + "," + std::to_string(R) + ")";
              Text(O, "4\n" + L + "\n10 +\n");
          },
          [] {
              std::string L;
              for (int R = 1; R <= 9; ++R)
-                 for (int C = 1; C <= 9; ++C) L += (L.empty() ? "(" : ",(") + std::to_string(C) + "," + std::to_string(R) + ")";
+                 for (int C = 1; C <= 9; ++C)
+                     L += (L.empty() ? "(" : ",(") + std::to_string(C) + "," + std::to_string(R) + ")";
              return Strings{"Error in line" + L, CountMsg};
          },
-         4, 1, false, {}, 16},
+         4,
+         1,
+         false,
+         {},
+         16},
         {"TargetOfInt32Max",
          [](std::ofstream& O) { Text(O, "4\n" + FourRowCages("2147483647 +")); },
-         [] { return Strings{}; }, 4, 4, true, {{{0, 0}, " 1011+2147483647"}}, 16},
+         [] { return Strings{}; },
+         4,
+         4,
+         true,
+         {{{0, 0}, " 1011+2147483647"}},
+         16},
         {"TargetWithLeadingZeros",
          [](std::ofstream& O) { Text(O, "4\n" + FourRowCages("0002147483647 x")); },
-         [] { return Strings{}; }, 4, 4, true, {{{0, 0}, " 1011x2147483647"}}, 16},
+         [] { return Strings{}; },
+         4,
+         4,
+         true,
+         {{{0, 0}, " 1011x2147483647"}},
+         16},
         {"TargetOfInt32Min",
          [](std::ofstream& O) { Text(O, "4\n" + FourRowCages("-2147483648 +")); },
-         [] { return Strings{"Error 2 in line -2147483648 +", CountMsg}; }, 4, 1, false, {}, 16},
+         [] {
+             return Strings{"Error 2 in line -2147483648 +", CountMsg};
+         },
+         4,
+         1,
+         false,
+         {},
+         16},
         {"TargetBelowInt32Min",
          [](std::ofstream& O) { Text(O, "4\n" + FourRowCages("-2147483649 +")); },
-         [] { return Strings{"Error 2 in line -2147483649 +", CountMsg}; }, 4, 1, false, {}, 16},
+         [] {
+             return Strings{"Error 2 in line -2147483649 +", CountMsg};
+         },
+         4,
+         1,
+         false,
+         {},
+         16},
         {"TargetOfThirtyDigits",
          [](std::ofstream& O) { Text(O, "4\n" + FourRowCages("1" + std::string(29, '0') + " =")); },
-         [] { return Strings{"Error 2 in line 1" + std::string(29, '0') + " =", CountMsg}; }, 4, 1, false, {}, 16},
+         [] {
+             return Strings{"Error 2 in line 1" + std::string(29, '0') + " =", CountMsg};
+         },
+         4,
+         1,
+         false,
+         {},
+         16},
         {"MixedLineEnds",
          // LF CR and CR CR LF each leave an empty line between two lines.
          [](std::ofstream& O) {
-             Text(O, "4\r\n(1,1),(2,1),(3,1),(4,1)\r10 +\n\r(1,2),(2,2),(3,2),(4,2)\n10 +\r\r\n"
-                     "(1,3),(2,3),(3,3),(4,3)\r\n\n10 +\n(1,4),(2,4),(3,4),(4,4)\r10 +");
+             Text(O,
+                  "4\r\n(1,1),(2,1),(3,1),(4,1)\r10 +\n\r(1,2),(2,2),(3,2),(4,2)\n10 +\r\r\n"
+                  "(1,3),(2,3),(3,3),(4,3)\r\n\n10 +\n(1,4),(2,4),(3,4),(4,4)\r10 +");
          },
-         [] { return Strings{}; }, 4, 4, true, {{{0, 0}, " 1011+10"}, {{0, 3}, " 1011+10"}, {{3, 3}, " 1110"}}, 16},
+         [] { return Strings{}; },
+         4,
+         4,
+         true,
+         {{{0, 0}, " 1011+10"}, {{0, 3}, " 1011+10"}, {{3, 3}, " 1110"}},
+         16},
         {"LoneCrsAroundABlank",
          // CR blank CR is a line of one blank: a cell list without cells. The next line,
          // sought as the target, is the following cell list.
          [](std::ofstream& O) { Text(O, "4\r(1,1),(2,1),(3,1),(4,1)\r10 +\r \r(1,2),(2,2),(3,2),(4,2)\r10 +\r"); },
-         [] { return Strings{"Error in line", "Error 2 in line (1,2),(2,2),(3,2),(4,2)", CountMsg}; }, 4, 2, false,
-         {}, 16},
+         [] {
+             return Strings{"Error in line", "Error 2 in line (1,2),(2,2),(3,2),(4,2)", CountMsg};
+         },
+         4,
+         2,
+         false,
+         {},
+         16},
     };
     return Cases;
 }
@@ -257,8 +374,8 @@ TEST_P(HostileFiles, KnownMessagesKnownStateBoundedMemory) {
     EXPECT_EQ(Got.size(), Expected.size());
     // Compared one by one: a mismatch in a 10 MB text is better shown by its index.
     for (size_t I = 0; I < std::min(Got.size(), Expected.size()); ++I)
-        EXPECT_TRUE(Got[I] == Expected[I]) << "message " << I << " of length " << Got[I].size() << " starts "
-                                           << Got[I].substr(0, 60);
+        EXPECT_TRUE(Got[I] == Expected[I])
+            << "message " << I << " of length " << Got[I].size() << " starts " << Got[I].substr(0, 60);
     EXPECT_TRUE(W.Face.Errors().empty());
     EXPECT_EQ(W.F().BoardSize, C.BoardSize);
     EXPECT_EQ(W.F().CageCount, C.CageCount);
@@ -408,18 +525,17 @@ TEST_P(FilePulledAway, OneErrorBoxAndTheModelStaysConsistent) {
     ExpectUsable(W);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, FilePulledAway,
-    ::testing::Values(TSabotageCase{"Vanishes", TSabotage::Vanish, "Cannot open file \"",
-                                    "\". No such file or directory", false},
-                      TSabotageCase{"BecomesAFolder", TSabotage::BecomeFolder, "Cannot read file \"",
-                                    "\". Is a directory", false},
-                      TSabotageCase{"BecomesAPipe", TSabotage::BecomePipe, "Cannot open file \"",
-                                    "\". Not a regular file", false},
-                      TSabotageCase{"BecomesADevice", TSabotage::BecomeDevice, "Cannot open file \"",
-                                    "\". Not a regular file", false},
-                      TSabotageCase{"FailsWhileBeingRead", TSabotage::FailReading, "Cannot read file \"",
-                                    "\". Is a directory", true}),
-    [](const auto& Info) { return std::string(Info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Table, FilePulledAway,
+                         ::testing::Values(TSabotageCase{"Vanishes", TSabotage::Vanish, "Cannot open file \"",
+                                                         "\". No such file or directory", false},
+                                           TSabotageCase{"BecomesAFolder", TSabotage::BecomeFolder,
+                                                         "Cannot read file \"", "\". Is a directory", false},
+                                           TSabotageCase{"BecomesAPipe", TSabotage::BecomePipe, "Cannot open file \"",
+                                                         "\". Not a regular file", false},
+                                           TSabotageCase{"BecomesADevice", TSabotage::BecomeDevice,
+                                                         "Cannot open file \"", "\". Not a regular file", false},
+                                           TSabotageCase{"FailsWhileBeingRead", TSabotage::FailReading,
+                                                         "Cannot read file \"", "\". Is a directory", true}),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
 
 }  // namespace

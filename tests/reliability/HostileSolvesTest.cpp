@@ -32,8 +32,8 @@ std::vector<std::pair<int, int>> Block(int Width, int Rows) {
 struct THostileSolve {
     const char* Name;
     std::function<std::string()> Case;
-    Strings Messages;  // shown by the solve
-    Strings Errors;    // reaching the default handler
+    Strings Messages;    // shown by the solve
+    Strings Errors;      // reaching the default handler
     std::string Result;  // the memo line the solve adds, empty when an error ends it
     long MemoryMb;
 };
@@ -80,23 +80,38 @@ INSTANTIATE_TEST_SUITE_P(
     Table, HostileSolves,
     ::testing::Values(
         // 9^20 tuples: the generator's count does not fit, and its error ends the solve.
-        THostileSolve{"SpreadCageOfTwentyCells", [] {
+        THostileSolve{"SpreadCageOfTwentyCells",
+                      [] {
                           auto Cells = Block(9, 2);
                           Cells.insert(Cells.end(), {{1, 3}, {2, 3}});
                           return "9\n" + CellList(Cells) + "\n90 +\n";
-                      }, {},
-                      {"Floating point overflow: the power count does not fit in a signed 64-bit integer"}, "", 16},
+                      },
+                      {},
+                      {"Floating point overflow: the power count does not fit in a signed 64-bit integer"},
+                      "",
+                      16},
         THostileSolve{"SevenHundredCells",
                       [] { return "9\n" + Repeat("(1,1),(2,2),", 350) + "\n5 +\n"; },
-                      {"Values for N, R, and selected type exceed max values"}, {}, NotSolved, 16},
+                      {"Values for N, R, and selected type exceed max values"},
+                      {},
+                      NotSolved,
+                      16},
         // More cells than a 16-bit count holds: a wrapped count would look like one cell.
-        THostileSolve{"CageOf65537Cells", [] { return "4\n" + Repeat("(1,1),", 65537) + "\n1 +\n"; }, {}, {},
-                      NotSolved, 32},
-        THostileSolve{"CageOf65538SpreadCells", [] { return "4\n" + Repeat("(1,1),(2,2),", 32769) + "\n1 x\n"; },
-                      {"Values for N, R, and selected type exceed max values"}, {}, NotSolved, 32},
+        THostileSolve{
+            "CageOf65537Cells", [] { return "4\n" + Repeat("(1,1),", 65537) + "\n1 +\n"; }, {}, {}, NotSolved, 32},
+        THostileSolve{"CageOf65538SpreadCells",
+                      [] { return "4\n" + Repeat("(1,1),(2,2),", 32769) + "\n1 x\n"; },
+                      {"Values for N, R, and selected type exceed max values"},
+                      {},
+                      NotSolved,
+                      32},
         // A 4 x 3 block: far more than ten million tuples add up to 60.
-        THostileSolve{"CandidatesPastTheLimit", [] { return "9\n" + CellList(Block(4, 3)) + "\n60 +\n"; },
-                      {"Too many candidates for cage at (1,1)"}, {}, NotSolved, 384}),
+        THostileSolve{"CandidatesPastTheLimit",
+                      [] { return "9\n" + CellList(Block(4, 3)) + "\n60 +\n"; },
+                      {"Too many candidates for cage at (1,1)"},
+                      {},
+                      NotSolved,
+                      384}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
 // A 9 x 9 case of 974 candidates, with bad pairs that leave cells out of every cage and

@@ -101,8 +101,7 @@ TSolveWork MeasureSolveWork(TForm1& F, THeadlessFace& Face, const TSolveLimits& 
         try {
             for (TCagerec& Cage : F.Cages) {
                 F.BuildCandidates(Cage);
-                const int64_t Count =
-                    Cage.Cells.empty() ? 0 : static_cast<int64_t>(Cage.Cells[0].Candidates.size());
+                const int64_t Count = Cage.Cells.empty() ? 0 : static_cast<int64_t>(Cage.Cells[0].Candidates.size());
                 W.Candidates += Count;
                 W.SearchSteps = SatAdd(W.SearchSteps, SatMul(Reaching, std::max<int64_t>(Count, 1)));
                 Reaching = SatMul(Reaching, Count);
@@ -261,8 +260,8 @@ std::string TSessionDriver::CheckAfter(char Kind, const TSnapshot& Before, size_
             return std::string("the puzzle changed outside a load, action '") + Kind + "'";
         for (size_t I = 0; I < After.Texts.size(); ++I) {
             if (Unchanged ? After.Texts[I] != Before.Texts[I] : Tail(After.Texts[I]) != Tail(Before.Texts[I]))
-                return "cell text " + std::to_string(I) + " went from '" + Before.Texts[I] + "' to '" +
-                       After.Texts[I] + "'";
+                return "cell text " + std::to_string(I) + " went from '" + Before.Texts[I] + "' to '" + After.Texts[I] +
+                       "'";
         }
         if (Unchanged && After.FilledCount != Before.FilledCount) return "FilledCount changed by a load that failed";
     } else {
@@ -286,13 +285,15 @@ std::string TSessionDriver::CheckAfter(char Kind, const TSnapshot& Before, size_
             if (Lines == 0) return "a solve left an empty memo";
             const std::string& Last = F.Memo2.Lines[Lines - 1];
             const bool SolvedNow = Last == "Solved";
-            if (!SolvedNow && Last != "Not solved, check puzzle definition") return "a solve ended the memo with: " + Last;
+            if (!SolvedNow && Last != "Not solved, check puzzle definition")
+                return "a solve ended the memo with: " + Last;
             if (!F.Verbosebox.Checked() && Lines != Before.MemoLines + 1)
                 return "an untraced solve added " + std::to_string(Lines - Before.MemoLines) + " lines";
             for (const TCagerec& Cage : F.Cages)
                 for (const TCellrec& Cell : Cage.Cells) {
                     const char V = F.BoardGrid.Cells(Cell.Col, Cell.Row)[0];
-                    if (SolvedNow ? V == ' ' : V != ' ') return SolvedNow ? "a solved cage cell is blank" : "a failed solve left a value";
+                    if (SolvedNow ? V == ' ' : V != ' ')
+                        return SolvedNow ? "a solved cage cell is blank" : "a failed solve left a value";
                 }
             if (SolvedNow && CoveredExactlyOnce(F) && F.ErrLbl.Visible()) return "a solution was marked as wrong";
         }

@@ -49,15 +49,34 @@ std::string RandomCaseText(TRng& Rng) {
         const int At = Pick(Rng, 0, static_cast<int>(Lines.size()) - 1);
         std::string& L = Lines[Ix(At)];
         switch (Pick(Rng, 0, 13)) {
-            case 0: Lines.erase(Lines.begin() + At); break;
-            case 1: Lines.insert(Lines.begin() + At, "{ a comment"); break;
-            case 2: Lines.insert(Lines.begin() + At, std::string(Ix(Pick(Rng, 0, 2)), ' ')); break;
-            case 3: L = std::vector<std::string>{"3", "10", " 5", "5 ", "x", "-4", "2147483648"}[Ix(Pick(Rng, 0, 6))]; break;
-            case 4: if (!L.empty()) L[Ix(Pick(Rng, 0, static_cast<int>(L.size()) - 1))] = static_cast<char>(Pick(Rng, 0, 255)); break;
-            case 5: L += ",(" + std::to_string(Pick(Rng, 0, 9)) + "," + std::to_string(Pick(Rng, 0, 9)) + ")"; break;
-            case 6: if (L.size() > 1) L.erase(Ix(Pick(Rng, 0, static_cast<int>(L.size()) - 1)), 1); break;
-            case 7: L = std::to_string(Pick(Rng, -2, 400)) + " " + std::string(1, "+-x/=X*?"[Ix(Pick(Rng, 0, 7))]); break;
-            case 8: L = std::string(Ix(Pick(Rng, 0, 3)), ' ') + L + std::string(Ix(Pick(Rng, 0, 3)), ' '); break;
+            case 0:
+                Lines.erase(Lines.begin() + At);
+                break;
+            case 1:
+                Lines.insert(Lines.begin() + At, "{ a comment");
+                break;
+            case 2:
+                Lines.insert(Lines.begin() + At, std::string(Ix(Pick(Rng, 0, 2)), ' '));
+                break;
+            case 3:
+                L = std::vector<std::string>{"3", "10", " 5", "5 ", "x", "-4", "2147483648"}[Ix(Pick(Rng, 0, 6))];
+                break;
+            case 4:
+                if (!L.empty())
+                    L[Ix(Pick(Rng, 0, static_cast<int>(L.size()) - 1))] = static_cast<char>(Pick(Rng, 0, 255));
+                break;
+            case 5:
+                L += ",(" + std::to_string(Pick(Rng, 0, 9)) + "," + std::to_string(Pick(Rng, 0, 9)) + ")";
+                break;
+            case 6:
+                if (L.size() > 1) L.erase(Ix(Pick(Rng, 0, static_cast<int>(L.size()) - 1)), 1);
+                break;
+            case 7:
+                L = std::to_string(Pick(Rng, -2, 400)) + " " + std::string(1, "+-x/=X*?"[Ix(Pick(Rng, 0, 7))]);
+                break;
+            case 8:
+                L = std::string(Ix(Pick(Rng, 0, 3)), ' ') + L + std::string(Ix(Pick(Rng, 0, 3)), ' ');
+                break;
             case 9: {
                 // "),(" written ")(", and blanks anywhere.
                 std::string Out;
@@ -69,10 +88,18 @@ std::string RandomCaseText(TRng& Rng) {
                 L = Out;
                 break;
             }
-            case 10: std::swap(L, Lines[Ix(Pick(Rng, 0, static_cast<int>(Lines.size()) - 1))]); break;
-            case 11: Lines.insert(Lines.begin() + At, L); break;
-            case 12: Lines.resize(Ix(At + 1)); break;
-            default: L = "2147483647 +"; break;
+            case 10:
+                std::swap(L, Lines[Ix(Pick(Rng, 0, static_cast<int>(Lines.size()) - 1))]);
+                break;
+            case 11:
+                Lines.insert(Lines.begin() + At, L);
+                break;
+            case 12:
+                Lines.resize(Ix(At + 1));
+                break;
+            default:
+                L = "2147483647 +";
+                break;
         }
     }
     const std::string End = std::vector<std::string>{"\n", "\n", "\r\n", "\r"}[Ix(Pick(Rng, 0, 3))];
@@ -89,7 +116,8 @@ TEST(Soak, RandomSessionKeepsEveryInvariant) {
     TRng Rng(20240611);
     const int Pool = 24;
     std::vector<std::string> Paths;
-    for (int I = 0; I < Pool; ++I) Paths.push_back(Temp.Write("case" + std::to_string(I) + ".txt", RandomCaseText(Rng)));
+    for (int I = 0; I < Pool; ++I)
+        Paths.push_back(Temp.Write("case" + std::to_string(I) + ".txt", RandomCaseText(Rng)));
     Paths.push_back(FixturePath("example4.txt"));
 
     TSessionDriver Driver(F, Face, Paths);

@@ -69,15 +69,20 @@ INSTANTIATE_TEST_SUITE_P(
         TBadCase{"SharedCell", Head + "(1,2),(1,3),(2,2)\n36 x\n(2,2),(3,2),(2,3)\n6 +\n" + Tail, {}},
         TBadCase{"SharedCellWithClash", Head + "(1,2),(1,3),(2,2)\n12 x\n(2,2),(3,2),(2,3)\n6 +\n" + Tail, {}},
         TBadCase{"CellsLeftOut", Head + "(1,2),(1,3)\n12 x\n(2,2),(3,2),(2,3)\n6 +\n(3,3),(4,3),(4,4)\n6 x\n", {}},
-        TBadCase{"CellListedTwice",
-                 "4\n(1,1),(2,1)\n2 /\n(3,1),(4,1),(4,2),(4,2)\n13 +\n(1,2),(1,3)\n12 x\n(2,2),(3,2),(2,3)\n6 +\n" + Tail,
-                 {}},
-        TBadCase{"MinusOfThreeCells", Head + "(1,2),(1,3),(2,2)\n1 -\n(3,2),(2,3)\n5 +\n" + Tail,
+        TBadCase{
+            "CellListedTwice",
+            "4\n(1,1),(2,1)\n2 /\n(3,1),(4,1),(4,2),(4,2)\n13 +\n(1,2),(1,3)\n12 x\n(2,2),(3,2),(2,3)\n6 +\n" + Tail,
+            {}},
+        TBadCase{"MinusOfThreeCells",
+                 Head + "(1,2),(1,3),(2,2)\n1 -\n(3,2),(2,3)\n5 +\n" + Tail,
                  {"Minus operator with more than two cells?"}},
         TBadCase{"EqualsOfThreeCells",
-                 Head + "(1,2),(1,3)\n12 x\n(2,2),(3,2),(2,3)\n6 +\n(3,3),(4,3),(4,4)\n6 x\n(1,4),(2,4),(3,4)\n4 =\n", {}},
-        TBadCase{"TargetNoTupleMeets", "4\n(1,1),(2,1)\n9 /\n(3,1),(4,1),(4,2)\n9 +\n(1,2),(1,3)\n12 x\n"
-                                       "(2,2),(3,2),(2,3)\n6 +\n" + Tail,
+                 Head + "(1,2),(1,3)\n12 x\n(2,2),(3,2),(2,3)\n6 +\n(3,3),(4,3),(4,4)\n6 x\n(1,4),(2,4),(3,4)\n4 =\n",
+                 {}},
+        TBadCase{"TargetNoTupleMeets",
+                 "4\n(1,1),(2,1)\n9 /\n(3,1),(4,1),(4,2)\n9 +\n(1,2),(1,3)\n12 x\n"
+                 "(2,2),(3,2),(2,3)\n6 +\n" +
+                     Tail,
                  {}}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
@@ -96,7 +101,8 @@ TEST(BadInput, NineCellSpreadCageOnNineByNine) {
     W.F().LoadCaseFile(ZELKAN_BENCH_CASES "/public9x9-1.txt");
     W.F().SolveBtn.Click();
     ASSERT_EQ(W.F().Memo2.Lines.Items_().back(), "Solved");
-    const std::vector<std::pair<int, int>> Cells = {{5, 6}, {6, 6}, {7, 6}, {8, 6}, {6, 7}, {7, 7}, {8, 7}, {7, 8}, {8, 8}};
+    const std::vector<std::pair<int, int>> Cells = {{5, 6}, {6, 6}, {7, 6}, {8, 6}, {6, 7},
+                                                    {7, 7}, {8, 7}, {7, 8}, {8, 8}};
     int Sum = 0;
     for (const auto& [C, R] : Cells) Sum += W.F().BoardGrid.Cells(C, R)[0] - '0';
     std::string Text = ReadFile(ZELKAN_BENCH_CASES "/public9x9-1.txt");
@@ -128,9 +134,10 @@ TEST(BadInput, TenCellSpreadCageStopsAtTheCandidateLimit) {
     W.F().Verbosebox.SetChecked(true);
     const Strings Before = W.F().Memo2.Lines.Items_();
     W.F().SolveBtn.Click();
-    EXPECT_EQ(W.Face.Events, (std::vector<THeadlessEvent>{{THeadlessEvent::Cursor, "hourglass", 0},
-                                                           {THeadlessEvent::Message, "Too many candidates for cage at (1,1)", 0},
-                                                           {THeadlessEvent::Cursor, "default", 0}}));
+    EXPECT_EQ(W.Face.Events,
+              (std::vector<THeadlessEvent>{{THeadlessEvent::Cursor, "hourglass", 0},
+                                           {THeadlessEvent::Message, "Too many candidates for cage at (1,1)", 0},
+                                           {THeadlessEvent::Cursor, "default", 0}}));
     Strings Expected = Before;
     Expected.push_back(NotSolved);
     EXPECT_EQ(W.F().Memo2.Lines.Items_(), Expected);

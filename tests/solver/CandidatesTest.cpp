@@ -38,20 +38,26 @@ TEST_P(CandidateOrder, ListsExactlyTheseTuplesInThisOrder) {
 INSTANTIATE_TEST_SUITE_P(
     Cages, CandidateOrder,
     ::testing::Values(
-        TOrderCase{"MinusBothOrdersOfEachPair", 4, MakeCage({{0, 0}, {1, 0}}, '-', 1),
+        TOrderCase{"MinusBothOrdersOfEachPair",
+                   4,
+                   MakeCage({{0, 0}, {1, 0}}, '-', 1),
                    {{1, 2}, {2, 1}, {2, 3}, {3, 2}, {3, 4}, {4, 3}}},
-        TOrderCase{"DivideByTwo", 6, MakeCage({{2, 1}, {2, 2}}, '/', 2),
-                   {{1, 2}, {2, 1}, {2, 4}, {3, 6}, {4, 2}, {6, 3}}},
+        TOrderCase{
+            "DivideByTwo", 6, MakeCage({{2, 1}, {2, 2}}, '/', 2), {{1, 2}, {2, 1}, {2, 4}, {3, 6}, {4, 2}, {6, 3}}},
         TOrderCase{"DivideByThree", 6, MakeCage({{2, 1}, {2, 2}}, '/', 3), {{1, 3}, {2, 6}, {3, 1}, {6, 2}}},
         TOrderCase{"MinusBeyondTheValues", 4, MakeCage({{0, 0}, {1, 0}}, '-', 4), {}},
         TOrderCase{"OneLinePlus", 4, MakeCage({{0, 2}, {1, 2}}, '+', 3), {{1, 2}, {2, 1}}},
         TOrderCase{"OneLinePlusNeedingARepeat", 4, MakeCage({{0, 2}, {1, 2}}, '+', 2), {}},
-        TOrderCase{"OneLineTimesIsEveryOrdering", 4, MakeCage({{3, 0}, {3, 1}, {3, 2}}, 'x', 24),
+        TOrderCase{"OneLineTimesIsEveryOrdering",
+                   4,
+                   MakeCage({{3, 0}, {3, 1}, {3, 2}}, 'x', 24),
                    {{2, 3, 4}, {2, 4, 3}, {3, 2, 4}, {3, 4, 2}, {4, 2, 3}, {4, 3, 2}}},
         // A and B share a row, B and C a column: only A and C may repeat.
         TOrderCase{"LShapeRepeatsOnlyAcrossTheCorner", 4, MakeCage({{0, 0}, {1, 0}, {1, 1}}, '+', 4), {{1, 2, 1}}},
-        TOrderCase{"SquareTopLeftTopRightBottomLeftBottomRight", 4,
-                   MakeCage({{0, 0}, {1, 0}, {0, 1}, {1, 1}}, 'x', 4), {{1, 2, 2, 1}, {2, 1, 1, 2}}},
+        TOrderCase{"SquareTopLeftTopRightBottomLeftBottomRight",
+                   4,
+                   MakeCage({{0, 0}, {1, 0}, {0, 1}, {1, 1}}, 'x', 4),
+                   {{1, 2, 2, 1}, {2, 1, 1, 2}}},
         TOrderCase{"EqualsCage", 4, MakeCage({{2, 3}}, '=', 4), {{4}}},
         TOrderCase{"OneCellPlus", 4, MakeCage({{2, 3}}, '+', 3), {{3}}},
         TOrderCase{"OneCellTimes", 9, MakeCage({{8, 8}}, 'x', 7), {{7}}},
@@ -213,8 +219,8 @@ TEST(Candidates, RandomCagesMatchTheGeneratorWalk) {
         W.F().BuildCandidates(Fast);
         bool Overflow = false;
         ref::BuildCandidates(Plain, N, Overflow);
-        ASSERT_EQ(CellLists(Fast), CellLists(Plain)) << "round " << Round << " N " << N << " R " << R << ' '
-                                                     << Cage.Op << ' ' << Cage.Target;
+        ASSERT_EQ(CellLists(Fast), CellLists(Plain))
+            << "round " << Round << " N " << N << " R " << R << ' ' << Cage.Op << ' ' << Cage.Target;
     }
 }
 
@@ -243,8 +249,8 @@ TEST(Candidates, WrappedProductsOfALongCage) {
         W.F().BuildCandidates(Cage);
         const TTuples Got = CandidateTuples(Cage);
         EXPECT_TRUE(std::binary_search(Got.begin(), Got.end(), Tuple));
-        EXPECT_TRUE(std::adjacent_find(Got.begin(), Got.end(), [](const TTuple& A, const TTuple& B) { return !(A < B); }) ==
-                    Got.end());
+        EXPECT_TRUE(std::adjacent_find(Got.begin(), Got.end(),
+                                       [](const TTuple& A, const TTuple& B) { return !(A < B); }) == Got.end());
         for (int32_t K = 0; K < static_cast<int32_t>(Got.size()); ++K) {
             uint32_t P = 1;
             for (int V : Got[static_cast<size_t>(K)]) P *= static_cast<uint32_t>(V);
@@ -354,19 +360,18 @@ TEST_P(HopelessCages, AreRefusedWithoutWalkingToTheLimit) {
 
 INSTANTIATE_TEST_SUITE_P(
     PastTheLimit, HopelessCages,
-    ::testing::Values(THopelessCage{"Whole6x6Sum", 6, Block(6, 6, 6, '+')},
-                      THopelessCage{"Whole9x9Sum", 9, Block(9, 9, 9, '+')},
-                      THopelessCage{"Whole6x6Product", 6, Block(6, 6, 6, 'x')},
-                      THopelessCage{"Whole9x9Product", 9, Block(9, 9, 9, 'x')},
-                      THopelessCage{"Block5x3Sum", 9, Block(5, 3, 9, '+')},
-                      THopelessCage{"Block6x2Sum", 9, Block(6, 2, 9, '+')},
-                      THopelessCage{"Block4x3Sum60", 9,
-                                    MakeCage({{0, 0}, {1, 0}, {2, 0}, {3, 0}, {0, 1}, {1, 1}, {2, 1}, {3, 1}, {0, 2},
-                                              {1, 2}, {2, 2}, {3, 2}},
-                                             '+', 60)},
-                      THopelessCage{"TenCellsOnTenLines", 9,
-                                    MakeCage({{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 6}, {7, 7}, {8, 8}, {0, 8}},
-                                             '+', 50)}),
+    ::testing::Values(
+        THopelessCage{"Whole6x6Sum", 6, Block(6, 6, 6, '+')}, THopelessCage{"Whole9x9Sum", 9, Block(9, 9, 9, '+')},
+        THopelessCage{"Whole6x6Product", 6, Block(6, 6, 6, 'x')},
+        THopelessCage{"Whole9x9Product", 9, Block(9, 9, 9, 'x')}, THopelessCage{"Block5x3Sum", 9, Block(5, 3, 9, '+')},
+        THopelessCage{"Block6x2Sum", 9, Block(6, 2, 9, '+')},
+        THopelessCage{
+            "Block4x3Sum60", 9,
+            MakeCage({{0, 0}, {1, 0}, {2, 0}, {3, 0}, {0, 1}, {1, 1}, {2, 1}, {3, 1}, {0, 2}, {1, 2}, {2, 2}, {3, 2}},
+                     '+', 60)},
+        THopelessCage{
+            "TenCellsOnTenLines", 9,
+            MakeCage({{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 6}, {7, 7}, {8, 8}, {0, 8}}, '+', 50)}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
 // A whole 5 x 5 board accepts every Latin square of order 5, 161,280 of them: more than
@@ -381,8 +386,8 @@ TEST(Candidates, ListsCountedBeforeListingAreWhole) {
         EXPECT_FALSE(W.F().CandidateLimitHit);
         const TTuples Got = CandidateTuples(Cage);
         ASSERT_EQ(Got.size(), 161280u) << Op;
-        EXPECT_TRUE(std::adjacent_find(Got.begin(), Got.end(), [](const TTuple& A, const TTuple& B) { return !(A < B); }) ==
-                    Got.end());
+        EXPECT_TRUE(std::adjacent_find(Got.begin(), Got.end(),
+                                       [](const TTuple& A, const TTuple& B) { return !(A < B); }) == Got.end());
         for (const TTuple& T : Got)
             for (int L = 0; L < 5; ++L) {
                 int RowValues = 0, ColValues = 0;

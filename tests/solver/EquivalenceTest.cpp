@@ -33,16 +33,16 @@ enum TVariant { vaPlain, vaWrongTarget, vaSharedCell, vaCageLeftOut, vaCellTwice
 
 TVariant VariantOf(int I) {
     switch (I % 10) {
-    case 6:
-        return vaWrongTarget;
-    case 7:
-        return vaSharedCell;
-    case 8:
-        return vaCageLeftOut;
-    case 9:
-        return vaCellTwice;
-    default:
-        return vaPlain;
+        case 6:
+            return vaWrongTarget;
+        case 7:
+            return vaSharedCell;
+        case 8:
+            return vaCageLeftOut;
+        case 9:
+            return vaCellTwice;
+        default:
+            return vaPlain;
     }
 }
 
@@ -70,33 +70,34 @@ TPuzzle Make(int I, TVariant V) {
     std::uniform_int_distribution<size_t> AnyCage(0, P.Cages.size() - 1);
     TCagerec& Victim = P.Cages[AnyCage(Rng)];
     switch (V) {
-    case vaWrongTarget:
-        Victim.Target += 1;
-        break;
-    case vaSharedCell: {
-        // A neighbour of the cage's first cell that belongs to another cage joins it too.
-        const TCellrec First = Victim.Cells[0];
-        for (const TCagerec& Other : P.Cages) {
-            if (&Other == &Victim) continue;
-            for (const TCellrec& Cell : Other.Cells)
-                if (std::abs(Cell.Col - First.Col) + std::abs(Cell.Row - First.Row) == 1) {
-                    Victim.Cells.push_back(Cell);
-                    Victim.Target = TargetOf(Victim.Op == '-' || Victim.Op == '/' ? '+' : Victim.Op, Victim, P.Square);
-                    if (Victim.Op == '-' || Victim.Op == '/' || Victim.Op == '=') Victim.Op = '+';
-                    goto Shared;
-                }
+        case vaWrongTarget:
+            Victim.Target += 1;
+            break;
+        case vaSharedCell: {
+            // A neighbour of the cage's first cell that belongs to another cage joins it too.
+            const TCellrec First = Victim.Cells[0];
+            for (const TCagerec& Other : P.Cages) {
+                if (&Other == &Victim) continue;
+                for (const TCellrec& Cell : Other.Cells)
+                    if (std::abs(Cell.Col - First.Col) + std::abs(Cell.Row - First.Row) == 1) {
+                        Victim.Cells.push_back(Cell);
+                        Victim.Target =
+                            TargetOf(Victim.Op == '-' || Victim.Op == '/' ? '+' : Victim.Op, Victim, P.Square);
+                        if (Victim.Op == '-' || Victim.Op == '/' || Victim.Op == '=') Victim.Op = '+';
+                        goto Shared;
+                    }
+            }
+        Shared:
+            break;
         }
-    Shared:
-        break;
-    }
-    case vaCageLeftOut:
-        P.Cages.erase(P.Cages.begin() + (&Victim - P.Cages.data()));
-        break;
-    case vaCellTwice:
-        if (Victim.Op != '-' && Victim.Op != '/' && Victim.Op != '=') Victim.Cells.push_back(Victim.Cells[0]);
-        break;
-    case vaPlain:
-        break;
+        case vaCageLeftOut:
+            P.Cages.erase(P.Cages.begin() + (&Victim - P.Cages.data()));
+            break;
+        case vaCellTwice:
+            if (Victim.Op != '-' && Victim.Op != '/' && Victim.Op != '=') Victim.Cells.push_back(Victim.Cells[0]);
+            break;
+        case vaPlain:
+            break;
     }
     return P;
 }

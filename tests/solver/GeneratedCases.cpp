@@ -46,7 +46,8 @@ TGeneratedCase SpoiltCase(const TGeneratedCase& Puzzle, TSpoil How, uint64_t Var
     // Walls between sum or product cages, the giving cage keeping a cell.
     std::vector<int> Owner(static_cast<size_t>(Puzzle.N * Puzzle.N), -1);
     for (size_t C = 0; C < Count; ++C)
-        for (const TCellrec& Cell : Cages[C].Cells) Owner[static_cast<size_t>(Cell.Row * Puzzle.N + Cell.Col)] = static_cast<int>(C);
+        for (const TCellrec& Cell : Cages[C].Cells)
+            Owner[static_cast<size_t>(Cell.Row * Puzzle.N + Cell.Col)] = static_cast<int>(C);
     struct TWall {
         size_t From, Cell, To;
     };

@@ -11,9 +11,9 @@
 struct TGeneratedCase {
     int32_t N = 0;
     uint64_t Seed = 0;
-    std::string Name;              // "9x9-extreme-395", spoilt ones with what was done
+    std::string Name;  // "9x9-extreme-395", spoilt ones with what was done
     std::vector<TCagerec> Cages;
-    TBoardArray Solution;          // [column][row]; empty for a spoilt case
+    TBoardArray Solution;  // [column][row]; empty for a spoilt case
 };
 
 // The puzzle `zelkan-cli generate --size N --difficulty LEVEL --seed S` makes (largest cage

@@ -109,9 +109,8 @@ int main(int argc, char** argv) {
             for (TCagerec& Cage : P.Cages)
                 std::sort(Cage.Cells.begin(), Cage.Cells.end(),
                           [&](const TCellrec& A, const TCellrec& B) { return Place(A) < Place(B); });
-            std::sort(P.Cages.begin(), P.Cages.end(), [&](const TCagerec& A, const TCagerec& B) {
-                return Place(A.Cells[0]) < Place(B.Cells[0]);
-            });
+            std::sort(P.Cages.begin(), P.Cages.end(),
+                      [&](const TCagerec& A, const TCagerec& B) { return Place(A.Cells[0]) < Place(B.Cells[0]); });
         }
         TForm1 F;
         F.BoardSize = N;

@@ -35,22 +35,22 @@ TBoardArray RandomLatinSquare(int N, std::mt19937_64& Rng) {
 int32_t TargetOf(char Op, const TCagerec& Cage, const TBoardArray& Square) {
     auto V = [&](size_t J) { return static_cast<int32_t>(BoardAt(Square, Cage.Cells[J].Col, Cage.Cells[J].Row)); };
     switch (Op) {
-    case '+': {
-        int32_t S = 0;
-        for (size_t J = 0; J < Cage.Cells.size(); ++J) S += V(J);
-        return S;
-    }
-    case 'x': {
-        int32_t P = 1;
-        for (size_t J = 0; J < Cage.Cells.size(); ++J) P *= V(J);
-        return P;
-    }
-    case '-':
-        return std::abs(V(0) - V(1));
-    case '/':
-        return std::max(V(0), V(1)) / std::min(V(0), V(1));
-    default:
-        return V(0);
+        case '+': {
+            int32_t S = 0;
+            for (size_t J = 0; J < Cage.Cells.size(); ++J) S += V(J);
+            return S;
+        }
+        case 'x': {
+            int32_t P = 1;
+            for (size_t J = 0; J < Cage.Cells.size(); ++J) P *= V(J);
+            return P;
+        }
+        case '-':
+            return std::abs(V(0) - V(1));
+        case '/':
+            return std::max(V(0), V(1)) / std::min(V(0), V(1));
+        default:
+            return V(0);
     }
 }
 

@@ -14,7 +14,7 @@ struct TPuzzleShape {
     int MinCage = 1, MaxCage = 6;
     // Relative weight of each cage size 1..6 when a cage is started.
     std::vector<int> SizeWeights = {2, 8, 6, 3, 2, 1};
-    bool Shuffle = true;       // cages and cells in random orders
+    bool Shuffle = true;  // cages and cells in random orders
     bool UseMinusDivide = true;
 };
 

@@ -50,72 +50,72 @@ void BuildCandidates(TCagerec& Cage, int32_t BoardSize, bool& Overflow) {
         return true;
     };
     switch (Cage.Op) {
-    case '+':
-    case 'x': {
-        if (Cells == 0) break;
-        const bool Spread = NotOnOneLine(Cage);
-        const uint16_t R = static_cast<uint16_t>(Cells > 65535 ? 65535 : Cells);
-        SharedComboSet.Prepare(R, static_cast<uint16_t>(BoardSize), Spread ? skOrderedRepeat : skOrderedDistinct);
-        const int GenR = SharedComboSet.R;
-        while (SharedComboSet.NextSelection()) {
-            uint32_t Value = Cage.Op == '+' ? 0u : 1u;
-            for (int J = 1; J <= GenR; ++J) {
-                const uint32_t S = static_cast<uint32_t>(SharedComboSet.Selected[J]);
-                Value = Cage.Op == '+' ? Value + S : Value * S;
+        case '+':
+        case 'x': {
+            if (Cells == 0) break;
+            const bool Spread = NotOnOneLine(Cage);
+            const uint16_t R = static_cast<uint16_t>(Cells > 65535 ? 65535 : Cells);
+            SharedComboSet.Prepare(R, static_cast<uint16_t>(BoardSize), Spread ? skOrderedRepeat : skOrderedDistinct);
+            const int GenR = SharedComboSet.R;
+            while (SharedComboSet.NextSelection()) {
+                uint32_t Value = Cage.Op == '+' ? 0u : 1u;
+                for (int J = 1; J <= GenR; ++J) {
+                    const uint32_t S = static_cast<uint32_t>(SharedComboSet.Selected[J]);
+                    Value = Cage.Op == '+' ? Value + S : Value * S;
+                }
+                if (static_cast<int32_t>(Value) != Cage.Target) continue;
+                bool Zero = false;
+                for (size_t J = 0; J < Cells; ++J) {
+                    const int64_t V = J + 1 <= static_cast<size_t>(MaxN + 2) ? SharedComboSet.Selected[J + 1] : 0;
+                    Store(J, V);
+                    Zero = Zero || V == 0;
+                }
+                if (Zero) continue;
+                if (Spread && !CandidateFitsCage(Cage, static_cast<int32_t>(Accepted))) continue;
+                if (!Advance()) break;
             }
-            if (static_cast<int32_t>(Value) != Cage.Target) continue;
-            bool Zero = false;
-            for (size_t J = 0; J < Cells; ++J) {
-                const int64_t V = J + 1 <= static_cast<size_t>(MaxN + 2) ? SharedComboSet.Selected[J + 1] : 0;
-                Store(J, V);
-                Zero = Zero || V == 0;
-            }
-            if (Zero) continue;
-            if (Spread && !CandidateFitsCage(Cage, static_cast<int32_t>(Accepted))) continue;
-            if (!Advance()) break;
-        }
-        break;
-    }
-    case '-':
-    case '/': {
-        if (Cells != 2) {
-            ShowMessage(Cage.Op == '-' ? "Minus operator with more than two cells?"
-                                       : "Divide operator with more than two cells?");
             break;
         }
-        // Not a filter over the generator's pairs but the partners worked out from the
-        // first value: b = a - t or a + t, b = a / t or a * t. Ascending a, then ascending
-        // b, is the generator's lexicographic order.
-        const int64_t T = Cage.Target;
-        if (T <= 0) break;
-        for (int64_t A = 1; A <= BoardSize; ++A) {
-            int64_t Partners[2];
-            int Count = 0;
-            if (Cage.Op == '-') {
-                Partners[Count++] = A - T;
-                Partners[Count++] = A + T;
-            } else {
-                if (A % T == 0) Partners[Count++] = A / T;
-                Partners[Count++] = A * T;
+        case '-':
+        case '/': {
+            if (Cells != 2) {
+                ShowMessage(Cage.Op == '-' ? "Minus operator with more than two cells?"
+                                           : "Divide operator with more than two cells?");
+                break;
             }
-            for (int I = 0; I < Count; ++I) {
-                const int64_t B = Partners[I];
-                if (B < 1 || B > BoardSize || B == A) continue;
-                Store(0, A);
-                Store(1, B);
+            // Not a filter over the generator's pairs but the partners worked out from the
+            // first value: b = a - t or a + t, b = a / t or a * t. Ascending a, then ascending
+            // b, is the generator's lexicographic order.
+            const int64_t T = Cage.Target;
+            if (T <= 0) break;
+            for (int64_t A = 1; A <= BoardSize; ++A) {
+                int64_t Partners[2];
+                int Count = 0;
+                if (Cage.Op == '-') {
+                    Partners[Count++] = A - T;
+                    Partners[Count++] = A + T;
+                } else {
+                    if (A % T == 0) Partners[Count++] = A / T;
+                    Partners[Count++] = A * T;
+                }
+                for (int I = 0; I < Count; ++I) {
+                    const int64_t B = Partners[I];
+                    if (B < 1 || B > BoardSize || B == A) continue;
+                    Store(0, A);
+                    Store(1, B);
+                    Advance();
+                }
+            }
+            break;
+        }
+        case '=':
+            if (Cells == 1 && Cage.Target >= 1 && Cage.Target <= BoardSize) {
+                Store(0, Cage.Target);
                 Advance();
             }
-        }
-        break;
-    }
-    case '=':
-        if (Cells == 1 && Cage.Target >= 1 && Cage.Target <= BoardSize) {
-            Store(0, Cage.Target);
-            Advance();
-        }
-        break;
-    default:
-        break;
+            break;
+        default:
+            break;
     }
     if (Overflow) return;
     for (TCellrec& Cell : Cage.Cells) Cell.Candidates.resize(static_cast<size_t>(Accepted));
@@ -127,8 +127,8 @@ struct TOutOfBudget {};
 
 class TPlainSearch {
 public:
-    TPlainSearch(const std::vector<TCagerec>& ACages, int32_t AN, TBoardArray& ABoard,
-                 std::vector<std::string>* ATrace, int64_t ABudget)
+    TPlainSearch(const std::vector<TCagerec>& ACages, int32_t AN, TBoardArray& ABoard, std::vector<std::string>* ATrace,
+                 int64_t ABudget)
         : Cages(ACages), N(AN), Board(ABoard), Trace(ATrace), Budget(ABudget) {}
 
     bool SearchCages(int32_t C, int32_t K) {
@@ -223,8 +223,8 @@ void OnDeepStack(const std::function<void()>& Work) {
 
 }  // namespace
 
-TSearchResult Search(const std::vector<TCagerec>& Cages, int32_t N, TBoardArray& Board,
-                     std::vector<std::string>* Trace, int64_t Budget) {
+TSearchResult Search(const std::vector<TCagerec>& Cages, int32_t N, TBoardArray& Board, std::vector<std::string>* Trace,
+                     int64_t Budget) {
     TSearchResult Result;
     TPlainSearch S(Cages, N, Board, Trace, Budget);
     OnDeepStack([&] {

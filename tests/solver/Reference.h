@@ -23,12 +23,12 @@ void BuildCandidates(TCagerec& Cage, int32_t BoardSize, bool& Overflow);
 struct TSearchResult {
     bool Finished = true;  // false when the step budget ran out
     bool Solved = false;
-    int64_t Steps = 0;     // "Entered: " entries
+    int64_t Steps = 0;  // "Entered: " entries
 };
 
 // SearchCages(board, 0, 0) on a fresh board. Trace, when given, receives every trace line.
 // Budget bounds the steps (0: none).
-TSearchResult Search(const std::vector<TCagerec>& Cages, int32_t N, TBoardArray& Board,
-                     std::vector<std::string>* Trace, int64_t Budget = 0);
+TSearchResult Search(const std::vector<TCagerec>& Cages, int32_t N, TBoardArray& Board, std::vector<std::string>* Trace,
+                     int64_t Budget = 0);
 
 }  // namespace ref

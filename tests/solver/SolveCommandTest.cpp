@@ -128,8 +128,9 @@ TEST(SolveCommand, UntracedTheMemoKeepsItsTextAndGainsOneLine) {
     Expected.push_back("Solved");
     EXPECT_EQ(W.Memo(), Expected);
     // An unsolvable case: the board stays blank and nothing is played.
-    W.LoadText("4\n(1,1),(2,1)\n3 +\n(3,1),(4,1)\n3 +\n(1,2),(2,2),(3,2),(4,2),(1,3),(2,3),(3,3),(4,3),(1,4),(2,4),"
-               "(3,4),(4,4)\n24 x\n");
+    W.LoadText(
+        "4\n(1,1),(2,1)\n3 +\n(3,1),(4,1)\n3 +\n(1,2),(2,2),(3,2),(4,2),(1,3),(2,3),(3,3),(4,3),(1,4),(2,4),"
+        "(3,4),(4,4)\n24 x\n");
     W.Solve();
     Expected.push_back(NotSolved);
     EXPECT_EQ(W.Memo(), Expected);

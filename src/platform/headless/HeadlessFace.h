@@ -20,7 +20,7 @@ struct THeadlessEvent {
 
 class THeadlessFace : public TFace {
 public:
-    THeadlessFace();   // installs itself
+    THeadlessFace();            // installs itself
     ~THeadlessFace() override;  // puts back the face it replaced
 
     void ShowMessage(const std::string& Text) override;

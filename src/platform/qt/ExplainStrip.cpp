@@ -15,8 +15,9 @@ TExplainStrip::TExplainStrip(TForm1& AForm, TQtFace& AFace, TGameSession& Sessio
     FStrip->setFocusPolicy(Qt::NoFocus);
     FStrip->setAttribute(Qt::WA_TransparentForMouseEvents);
     FStrip->setMargin(8);
-    FStrip->setStyleSheet(QStringLiteral("QLabel { background: #fff8d0; color: #202020; border: 1px solid #c8b060;"
-                                         " font-family: Arial; font-size: 15px; }"));
+    FStrip->setStyleSheet(
+        QStringLiteral("QLabel { background: #fff8d0; color: #202020; border: 1px solid #c8b060;"
+                       " font-family: Arial; font-size: 15px; }"));
     FStrip->hide();
     FGuide->OnChanged = [this] { Show(); };
 }

@@ -141,36 +141,44 @@ void TGameShell::Build() {
     TGameSession& G = *FSession;
 
     QMenu* Game = Bar->addMenu(QStringLiteral("&Game"));
-    Add(Game, QStringLiteral("actionNewPuzzle"), QStringLiteral("&New puzzle..."), [this] { NewPuzzle(); })
-        ->setShortcuts(KeysOf(QKeySequence::New, "Ctrl+N"));
-    Add(Game, QStringLiteral("actionOpenCase"), QStringLiteral("&Open case..."), [this] { OpenCaseDialog(); })
-        ->setShortcuts(KeysOf(QKeySequence::Open, "Ctrl+O"));
+    Add(Game, QStringLiteral("actionNewPuzzle"), QStringLiteral("&New puzzle..."), [this] {
+        NewPuzzle();
+    })->setShortcuts(KeysOf(QKeySequence::New, "Ctrl+N"));
+    Add(Game, QStringLiteral("actionOpenCase"), QStringLiteral("&Open case..."), [this] {
+        OpenCaseDialog();
+    })->setShortcuts(KeysOf(QKeySequence::Open, "Ctrl+O"));
     Recent = Game->addMenu(QStringLiteral("Open &recent"));
     Recent->setObjectName(QStringLiteral("menuRecent"));
-    Add(Game, QStringLiteral("actionRestart"), QStringLiteral("R&estart"), [&G] { G.Restart(); })
-        ->setShortcut(QKeySequence(QStringLiteral("Ctrl+R")));
-    Add(Game, QStringLiteral("actionSaveCaseAs"), QStringLiteral("&Save case as..."), [this] { SaveCaseAs(); })
-        ->setShortcuts(KeysOf(QKeySequence::SaveAs, "Ctrl+Shift+S"));
+    Add(Game, QStringLiteral("actionRestart"), QStringLiteral("R&estart"), [&G] {
+        G.Restart();
+    })->setShortcut(QKeySequence(QStringLiteral("Ctrl+R")));
+    Add(Game, QStringLiteral("actionSaveCaseAs"), QStringLiteral("&Save case as..."), [this] {
+        SaveCaseAs();
+    })->setShortcuts(KeysOf(QKeySequence::SaveAs, "Ctrl+Shift+S"));
     Game->addSeparator();
-    Add(Game, QStringLiteral("actionPrint"), QStringLiteral("&Print..."), [this] { Print(); })
-        ->setShortcuts(KeysOf(QKeySequence::Print, "Ctrl+P"));
+    Add(Game, QStringLiteral("actionPrint"), QStringLiteral("&Print..."), [this] {
+        Print();
+    })->setShortcuts(KeysOf(QKeySequence::Print, "Ctrl+P"));
     Add(Game, QStringLiteral("actionExportPdf"), QStringLiteral("E&xport PDF..."), [this] { ExportPdf(); });
     Game->addSeparator();
-    QAction* Quit = Add(Game, QStringLiteral("actionQuit"), QStringLiteral("&Quit"), [this] { Face.Window()->close(); });
+    QAction* Quit =
+        Add(Game, QStringLiteral("actionQuit"), QStringLiteral("&Quit"), [this] { Face.Window()->close(); });
     Quit->setShortcuts(KeysOf(QKeySequence::Quit, "Ctrl+Q"));
 
     QMenu* Edit = Bar->addMenu(QStringLiteral("&Edit"));
-    Add(Edit, QStringLiteral("actionUndo"), QStringLiteral("&Undo"), [&G] { G.Undo(); })
-        ->setShortcut(QKeySequence(QStringLiteral("Ctrl+Z")));
-    Add(Edit, QStringLiteral("actionRedo"), QStringLiteral("&Redo"), [&G] { G.Redo(); })
-        ->setShortcuts({QKeySequence(QStringLiteral("Ctrl+Shift+Z")), QKeySequence(QStringLiteral("Ctrl+Y"))});
+    Add(Edit, QStringLiteral("actionUndo"), QStringLiteral("&Undo"), [&G] {
+        G.Undo();
+    })->setShortcut(QKeySequence(QStringLiteral("Ctrl+Z")));
+    Add(Edit, QStringLiteral("actionRedo"), QStringLiteral("&Redo"), [&G] {
+        G.Redo();
+    })->setShortcuts({QKeySequence(QStringLiteral("Ctrl+Shift+Z")), QKeySequence(QStringLiteral("Ctrl+Y"))});
     Edit->addSeparator();
     // Delete does what the space bar does; Backspace is left to the window, which ignores it.
-    Add(Edit, QStringLiteral("actionClearCell"), QStringLiteral("&Clear cell"), [&G] { G.ClearCell(); })
-        ->setShortcut(QKeySequence(Qt::Key_Delete));
-    QAction* NotesMode = Add(Edit, QStringLiteral("actionNotesMode"), QStringLiteral("&Notes mode"), [this, &G] {
-        G.NotesMode = Action(QStringLiteral("actionNotesMode"))->isChecked();
-    });
+    Add(Edit, QStringLiteral("actionClearCell"), QStringLiteral("&Clear cell"), [&G] {
+        G.ClearCell();
+    })->setShortcut(QKeySequence(Qt::Key_Delete));
+    QAction* NotesMode = Add(Edit, QStringLiteral("actionNotesMode"), QStringLiteral("&Notes mode"),
+                             [this, &G] { G.NotesMode = Action(QStringLiteral("actionNotesMode"))->isChecked(); });
     NotesMode->setCheckable(true);
     NotesMode->setShortcut(QKeySequence(QStringLiteral("Ctrl+M")));
     QMenu* Toggle = Edit->addMenu(QStringLiteral("&Toggle note"));
@@ -178,7 +186,8 @@ void TGameShell::Build() {
         const QString Digit = QString::number(D);
         QAction* Note = Add(Toggle, QStringLiteral("actionNote") + Digit, QStringLiteral("Note &") + Digit,
                             [&G, D] { G.ToggleNote(D); });
-        Note->setShortcuts({QKeySequence(QStringLiteral("Ctrl+") + Digit), QKeySequence(QStringLiteral("Alt+") + Digit)});
+        Note->setShortcuts(
+            {QKeySequence(QStringLiteral("Ctrl+") + Digit), QKeySequence(QStringLiteral("Alt+") + Digit)});
         // The keys of a menu two levels down count only when the window holds them too.
         Face.Window()->addAction(Note);
     }
@@ -210,12 +219,15 @@ void TGameShell::Build() {
     TimerShown->setShortcut(QKeySequence(QStringLiteral("Ctrl+T")));
 
     QMenu* Help = Bar->addMenu(QStringLiteral("&Help"));
-    Add(Help, QStringLiteral("actionHowToPlay"), QStringLiteral("&How to play"), [this] { Form.StaticText1.Click(); })
-        ->setShortcuts(KeysOf(QKeySequence::HelpContents, "F1"));
-    Add(Help, QStringLiteral("actionHint"), QStringLiteral("H&int"), [&G] { G.Hint(); })
-        ->setShortcut(QKeySequence(QStringLiteral("Ctrl+H")));
-    Add(Help, QStringLiteral("actionExplainStep"), QStringLiteral("&Explain next step"), [this] { FExplain->Press(); })
-        ->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+H")));
+    Add(Help, QStringLiteral("actionHowToPlay"), QStringLiteral("&How to play"), [this] {
+        Form.StaticText1.Click();
+    })->setShortcuts(KeysOf(QKeySequence::HelpContents, "F1"));
+    Add(Help, QStringLiteral("actionHint"), QStringLiteral("H&int"), [&G] {
+        G.Hint();
+    })->setShortcut(QKeySequence(QStringLiteral("Ctrl+H")));
+    Add(Help, QStringLiteral("actionExplainStep"), QStringLiteral("&Explain next step"), [this] {
+        FExplain->Press();
+    })->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+H")));
     Add(Help, QStringLiteral("actionAbout"), QStringLiteral("&About Zelkan"), [this] { About(); });
 
     // Escape ends the pauses of a playback; it is no item of a menu.
@@ -261,8 +273,8 @@ void TGameShell::Refresh() {
     Action(QStringLiteral("actionNotesMode"))->setChecked(G.NotesMode);
     const bool Puzzle = Form.BoardSize >= 4;
     if (FExplain) FExplain->Refresh();
-    for (const char* Name : {"actionRestart", "actionHint", "actionExplainStep", "actionSaveCaseAs", "actionPrint",
-                             "actionExportPdf"})
+    for (const char* Name :
+         {"actionRestart", "actionHint", "actionExplainStep", "actionSaveCaseAs", "actionPrint", "actionExportPdf"})
         Action(QLatin1String(Name))->setEnabled(Puzzle);
     Timer->setText(Making() ? QStringLiteral("Making a puzzle...") : QtText(FormatElapsed(G.ElapsedMs())));
     if (Form.CaseFileName != LastCase) RememberCase();
@@ -348,7 +360,8 @@ void TGameShell::NewPuzzle() {
     Worker = std::thread([this, Choice] {
         auto Result = std::make_shared<TMadeResult>();
         Result->Ok = MakeNewPuzzle(Choice, Result->Puzzle, Result->Error);
-        QMetaObject::invokeMethod(this, [this, Result] { Made(Result); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, Result] { Made(Result); }, Qt::QueuedConnection);
     });
     Refresh();
 }
@@ -414,8 +427,10 @@ void TGameShell::Print() {
         Tell(QStringLiteral("The printer could not be started."));
         return;
     }
-    PaintPage(Form, P, Printer.pageLayout().paintRectPixels(Printer.resolution()).translated(
-                           -Printer.pageLayout().paintRectPixels(Printer.resolution()).topLeft()));
+    PaintPage(Form, P,
+              Printer.pageLayout()
+                  .paintRectPixels(Printer.resolution())
+                  .translated(-Printer.pageLayout().paintRectPixels(Printer.resolution()).topLeft()));
     P.end();
 }
 

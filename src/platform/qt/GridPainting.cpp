@@ -30,8 +30,7 @@ void TQtCanvasPainter::FillRect(const TRect& R, TColor C) {
 
 void TQtCanvasPainter::Line(int X1, int Y1, int X2, int Y2, TColor C, int Width) {
     // A one-pixel pen leaves out the line's last point, as the desktop's pens do.
-    QPen Pen(QtColor(C), std::max(1, Width), Qt::SolidLine, Width > 1 ? Qt::SquareCap : Qt::FlatCap,
-             Qt::MiterJoin);
+    QPen Pen(QtColor(C), std::max(1, Width), Qt::SolidLine, Width > 1 ? Qt::SquareCap : Qt::FlatCap, Qt::MiterJoin);
     Painter.setPen(Pen);
     Painter.setBrush(Qt::NoBrush);
     Painter.drawLine(X1, Y1, X2, Y2);
@@ -130,8 +129,8 @@ void PaintGrid(TStringGrid& Grid, QPainter& Painter, const QRect& Area, bool Foc
 void PaintBoard(const TBoardPicture& Board, QPainter& Painter, const QRect& Area) {
     Painter.save();
     const QRect Clip =
-        PaintGridBackground(Painter, QRect(0, 0, Board.Width, Board.Height), Area, Board.Color, Board.Cols,
-                            Board.Rows, Board.LineWidth, [&](int C, int R) { return Board.At(C, R).Rect; });
+        PaintGridBackground(Painter, QRect(0, 0, Board.Width, Board.Height), Area, Board.Color, Board.Cols, Board.Rows,
+                            Board.LineWidth, [&](int C, int R) { return Board.At(C, R).Rect; });
     if (!Clip.isEmpty()) {
         TQtCanvasPainter CanvasPainter(Painter);
         TCanvas Canvas;

@@ -61,9 +61,12 @@ bool IsUserInput(QEvent::Type T) {
 
 Qt::CursorShape QtCursor(TCursor C) {
     switch (C) {
-        case TCursor::crHourGlass: return Qt::WaitCursor;
-        case TCursor::crHandPoint: return Qt::PointingHandCursor;
-        default: return Qt::ArrowCursor;
+        case TCursor::crHourGlass:
+            return Qt::WaitCursor;
+        case TCursor::crHandPoint:
+            return Qt::PointingHandCursor;
+        default:
+            return Qt::ArrowCursor;
     }
 }
 
@@ -222,15 +225,32 @@ protected:
     void keyPressEvent(QKeyEvent* E) override {
         const int C = Grid.Col(), R = Grid.Row();
         switch (E->key()) {
-            case Qt::Key_Left: MoveTo(C - 1, R); return;
-            case Qt::Key_Right: MoveTo(C + 1, R); return;
-            case Qt::Key_Up: MoveTo(C, R - 1); return;
-            case Qt::Key_Down: MoveTo(C, R + 1); return;
-            case Qt::Key_Home: MoveTo(0, R); return;
-            case Qt::Key_End: MoveTo(Grid.ColCount() - 1, R); return;
-            case Qt::Key_PageUp: MoveTo(C, 0); return;
-            case Qt::Key_PageDown: MoveTo(C, Grid.RowCount() - 1); return;
-            default: break;
+            case Qt::Key_Left:
+                MoveTo(C - 1, R);
+                return;
+            case Qt::Key_Right:
+                MoveTo(C + 1, R);
+                return;
+            case Qt::Key_Up:
+                MoveTo(C, R - 1);
+                return;
+            case Qt::Key_Down:
+                MoveTo(C, R + 1);
+                return;
+            case Qt::Key_Home:
+                MoveTo(0, R);
+                return;
+            case Qt::Key_End:
+                MoveTo(Grid.ColCount() - 1, R);
+                return;
+            case Qt::Key_PageUp:
+                MoveTo(C, 0);
+                return;
+            case Qt::Key_PageDown:
+                MoveTo(C, Grid.RowCount() - 1);
+                return;
+            default:
+                break;
         }
         // A character key reaches the grid as one byte: the Latin-1 code of the character.
         const QString T = E->text();
@@ -296,7 +316,8 @@ public:
     void QueueAppend() {
         if (AppendQueued) return;
         AppendQueued = true;
-        QMetaObject::invokeMethod(this, [this] { FlushAppends(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { FlushAppends(); }, Qt::QueuedConnection);
     }
 
     // A bounded share at a time, the rest queued again: a trace of a million lines must
@@ -425,9 +446,8 @@ void TQtFace::Build() {
             W = B;
         } else if (auto* Check = dynamic_cast<TCheckBox*>(C)) {
             auto* B = new QCheckBox;
-            QObject::connect(B, &QCheckBox::clicked, B, [this, Check](bool On) {
-                Raise([Check, On] { Check->SetChecked(On); });
-            });
+            QObject::connect(B, &QCheckBox::clicked, B,
+                             [this, Check](bool On) { Raise([Check, On] { Check->SetChecked(On); }); });
             W = B;
         } else if (dynamic_cast<TLabel*>(C)) {
             auto* L = new QLabel;
@@ -514,8 +534,7 @@ void TQtFace::Sync(TControl& Control, int What) {
             Place.setWidth(std::max(Place.width(), QFontMetrics(L->font()).horizontalAdvance(L->text()) + 1));
         // A check box whose height is less than its caption's line grows downwards to it,
         // or the descenders are cut off.
-        if (qobject_cast<QCheckBox*>(W))
-            Place.setHeight(std::max(Place.height(), QFontMetrics(W->font()).height()));
+        if (qobject_cast<QCheckBox*>(W)) Place.setHeight(std::max(Place.height(), QFontMetrics(W->font()).height()));
         W->setGeometry(Place);
     }
     if (What & chVisible) W->setVisible(Control.Visible());
@@ -538,8 +557,10 @@ void TQtFace::Sync(TControl& Control, int What) {
         M->setReadOnly(Memo->ReadOnly);
         SetColor(*M, QPalette::Base, Memo->Color);
         SetColor(*M, QPalette::Text, Memo->Font.Color);
-        if (What & (chStructure | chText)) M->Reset();
-        else if (What & chAppend) M->QueueAppend();
+        if (What & (chStructure | chText))
+            M->Reset();
+        else if (What & chAppend)
+            M->QueueAppend();
         return;
     }
     if (auto* Check = dynamic_cast<TCheckBox*>(&Control)) {
@@ -602,7 +623,8 @@ void TQtFace::Raise(const std::function<void()>& Event) {
     SkipPauses = false;
     if (CloseRequested) {
         CloseRequested = false;
-        QMetaObject::invokeMethod(FWindow.get(), [W = FWindow.get()] { W->close(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            FWindow.get(), [W = FWindow.get()] { W->close(); }, Qt::QueuedConnection);
     }
 }
 

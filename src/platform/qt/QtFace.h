@@ -98,8 +98,8 @@ private:
     std::vector<TStringGrid*> MeasuredGrids;
     std::unique_ptr<QObject> InputFilter;
     TFace* Previous = nullptr;
-    int Depth = 0;              // events running, nested through modal loops
-    bool Busy = false;          // the running event paused or showed the hourglass
+    int Depth = 0;      // events running, nested through modal loops
+    bool Busy = false;  // the running event paused or showed the hourglass
     bool CloseRequested = false;
     bool CursorOverridden = false;
     bool Resizing = false;
