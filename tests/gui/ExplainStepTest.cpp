@@ -111,3 +111,28 @@ TEST_F(TExplainGuiTest, TheHelpMenuHoldsTheItemAndTypingDropsTheExplanation) {
 }
 
 }  // namespace
+
+namespace {
+
+// On a 9 x 9 board "ERRORS FOUND!" stands just below the board; the strip must not cover it.
+TEST_F(TExplainGuiTest, TheStripStaysClearOfTheErrorLabel) {
+    Shell->Session().OpenCase(std::string(ZELKAN_CASES_DIR) + "/hard9x9.txt");
+    Settle();
+    for (int R = 0; R < 9; ++R)
+        for (int C = 0; C < 9; ++C) {
+            Form->BoardGrid.SetCol(C);
+            Form->BoardGrid.SetRow(R);
+            QTest::keyClick(Grid(), Qt::Key_1);
+        }
+    Settle();
+    ASSERT_TRUE(Form->ErrLbl.Visible());
+    Explain();
+    ASSERT_TRUE(Strip()->isVisible());
+    const QWidget* Label = Face->WidgetOf(Form->ErrLbl);
+    ASSERT_NE(Label, nullptr);
+    EXPECT_FALSE(Strip()->geometry().intersects(Label->geometry()))
+        << Strip()->geometry().y() << " against the label's " << Label->geometry().y() << ".."
+        << Label->geometry().bottom();
+}
+
+}  // namespace

@@ -42,7 +42,10 @@ void TExplainStrip::Show() {
     const QWidget* Grid = Face.WidgetOf(Form.BoardGrid);
     const QWidget* Client = Face.ClientArea();
     const int Left = Grid ? Grid->x() : 592;
-    const int Top = Grid ? Grid->y() + Grid->height() + 12 : 400;
+    int Top = Grid ? Grid->y() + Grid->height() + 12 : 400;
+    // On larger boards "ERRORS FOUND!" sits just below the board too: the strip goes under it.
+    if (Form.ErrLbl.Visible() && Form.ErrLbl.Top() + Form.ErrLbl.Height() > Top - 4)
+        Top = std::max(Top, Form.ErrLbl.Top() + Form.ErrLbl.Height() + 4);
     const int Width = std::max(240, Client->width() - Left - 16);
     FStrip->setFixedWidth(Width);
     FStrip->adjustSize();
