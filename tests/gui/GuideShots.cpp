@@ -1,55 +1,18 @@
 // Takes the pictures of docs/player-guide.md from the real window on the offscreen
 // platform: `guide_shots FOLDER` writes notes.png and marked-errors.png there. Settings
 // and progress go to a temporary folder that is removed at the end.
-#include <QApplication>
-#include <QDir>
-#include <QSettings>
-#include <QTemporaryDir>
-#include <QTest>
-#include <cstdio>
-#include <cstdlib>
 
 #include "generator/SolutionCounter.h"
-#include "platform/Services.h"
-#include "platform/qt/GameShell.h"
-#include "platform/qt/QtFace.h"
-#include "ui/U_Zelkan2.h"
-
-namespace {
-
-void Settle() {
-    for (int I = 0; I < 10; ++I) QCoreApplication::processEvents();
-}
-
-bool Save(TQtFace& Face, const QString& File) {
-    Settle();
-    const bool Ok = Face.Window()->grab().save(File, "PNG");
-    std::printf("%s %s\n", Ok ? "wrote" : "could not write", qPrintable(File));
-    return Ok;
-}
-
-}  // namespace
+#include "ShotWindow.h"
 
 int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication App(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: guide_shots FOLDER\n");
-        return 2;
-    }
-    const QString Out = QString::fromLocal8Bit(argv[1]);
-    QDir().mkpath(Out);
-    QTemporaryDir Private;
-    QSettings::setDefaultFormat(QSettings::IniFormat);
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, Private.filePath("config"));
-
-    ApplicationExeName() = std::string(ZELKAN_CASES_DIR) + "/zelkan";
-    TForm1 Form;
-    TQtFace Face(Form);
-    TGameShell Shell(Form, Face, {Private.filePath("data")});
-    Face.Show();
-    if (!QTest::qWaitForWindowActive(Face.Window())) Face.WindowActivated();
-    Settle();
+    const QString Out = ShotFolder(argc, argv, "guide_shots");
+    if (Out.isEmpty()) return 2;
+    TShotWindow W;
+    TForm1& Form = W.Form;
+    TGameShell& Shell = W.Shell;
 
     TGameSession& G = Shell.Session();
     G.OpenCase(std::string(ZELKAN_CASES_DIR) + "/medium6x6.txt");
@@ -76,7 +39,7 @@ int main(int argc, char** argv) {
         }
     Form.BoardGrid.SetCol(2);
     Form.BoardGrid.SetRow(1);
-    if (!Save(Face, Out + "/notes.png")) return 1;
+    if (!W.Save(Out + "/notes.png")) return 1;
 
     // Marked errors: a repeat in a row and a full cage that misses its target.
     G.ClearAllNotes();
@@ -89,6 +52,6 @@ int main(int argc, char** argv) {
                            : static_cast<char>(Right(2, 0) - 2));  // the 1- cage, off by 2
     Form.BoardGrid.SetCol(5);
     Form.BoardGrid.SetRow(0);
-    if (!Save(Face, Out + "/marked-errors.png")) return 1;
+    if (!W.Save(Out + "/marked-errors.png")) return 1;
     return 0;
 }
