@@ -78,9 +78,11 @@ void BuildCandidates(TCagerec& Cage, int32_t BoardSize, bool& Overflow) {
         }
         case '-':
         case '/': {
+            // Only a pair of cells has a difference or a quotient.
+            const char* const NotAPair = Cage.Op == '-' ? "Minus operator with more than two cells?"
+                                                        : "Divide operator with more than two cells?";
             if (Cells != 2) {
-                ShowMessage(Cage.Op == '-' ? "Minus operator with more than two cells?"
-                                           : "Divide operator with more than two cells?");
+                ShowMessage(NotAPair);
                 break;
             }
             // Not a filter over the generator's pairs but the partners worked out from the
