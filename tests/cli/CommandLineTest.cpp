@@ -6,23 +6,12 @@
 
 #include "cli/CliApp.h"
 #include "cli/Commands.h"
+#include "support/CliCall.h"
 #include "support/TestSupport.h"
 
 namespace {
 
 using Strings = std::vector<std::string>;
-
-struct TCall {
-    int Status;
-    std::string Out, Err;
-};
-
-TCall Call(const Strings& Args, const std::string& Input = std::string()) {
-    std::istringstream In(Input);
-    std::ostringstream Out, Err;
-    const int Status = zkcli::RunCli(Args, In, Out, Err);
-    return {Status, Out.str(), Err.str()};
-}
 
 struct TUsage {
     const char* Name;

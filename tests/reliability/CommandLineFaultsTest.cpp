@@ -17,6 +17,7 @@
 #include "cli/CliApp.h"
 #include "cli/ScriptRunner.h"
 #include "platform/Services.h"
+#include "support/CliCall.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -151,18 +152,6 @@ std::vector<TFileFault> FileFaults() {
 
 INSTANTIATE_TEST_SUITE_P(Table, NoRoomForTheFile, ::testing::ValuesIn(FileFaults()),
                          [](const auto& Info) { return std::string(Info.param.Name); });
-
-struct TCall {
-    int Status;
-    std::string Out, Err;
-};
-
-TCall Call(const Strings& Args, const std::string& Input = std::string()) {
-    std::istringstream In(Input);
-    std::ostringstream Out, Err;
-    const int Status = zkcli::RunCli(Args, In, Out, Err);
-    return {Status, Out.str(), Err.str()};
-}
 
 struct TBadNumber {
     const char* Name;
