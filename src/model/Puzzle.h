@@ -21,6 +21,13 @@ struct TCagerec {
     char Op = ' ';
 };
 
+// A puzzle: its size and its cages (cells, operator, target), with no window around it.
+// Every tool that reads, writes, solves, rates, explains or draws a puzzle takes one.
+struct TPuzzle {
+    int32_t Size = 0;             // 4..9 once read cleanly; 0 for no puzzle
+    std::vector<TCagerec> Cages;  // in file order
+};
+
 // A board of values, indexed [column][row]; 0 = empty.
 using TBoardArray = std::vector<std::vector<uint8_t>>;
 
