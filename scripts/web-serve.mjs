@@ -17,6 +17,10 @@ const Types = {
   ".txt": "text/plain; charset=utf-8",
 };
 
+function notFound(res) {
+  res.writeHead(404, { "Content-Type": "text/plain; charset=utf-8" }).end("Not found\n");
+}
+
 export function serve(folder, port = 0) {
   const root = fs.realpathSync(folder);
   const server = http.createServer((req, res) => {
@@ -30,12 +34,12 @@ export function serve(folder, port = 0) {
     if (name.endsWith("/")) name += "index.html";
     const file = path.join(root, path.normalize(name));
     if (!file.startsWith(root + path.sep) || (req.method !== "GET" && req.method !== "HEAD")) {
-      res.writeHead(404).end();
+      notFound(res);
       return;
     }
     fs.readFile(file, (err, data) => {
       if (err) {
-        res.writeHead(404).end();
+        notFound(res);
         return;
       }
       res.writeHead(200, {

@@ -4,7 +4,6 @@
 #include <chrono>
 #include <utility>
 
-#include "game/ProgressStore.h"
 #include "generator/Generator.h"
 #include "generator/Grader.h"
 #include "model/CaseReader.h"
@@ -17,10 +16,11 @@ using zkexp::TSpot;
 // A bound on the one count of solutions a loaded case gets: a hand-made case with a huge
 // cage would otherwise hold the page for minutes. Past it the puzzle is too hard to count.
 constexpr int64_t ExplainerNodeBudget = 4000000;
+// The same bound for the count behind hints, marked errors and the revealed solution.
+constexpr int64_t AnswerWorkBudget = 20000000;
 
-char DigitChar(int32_t Value) { return Value >= 1 && Value <= 9 ? static_cast<char>('0' + Value) : ' '; }
-int32_t DigitOf(char C) { return C >= '1' && C <= '9' ? C - '0' : 0; }
-TNoteMask Bit(int32_t Digit) { return static_cast<TNoteMask>(1u << (Digit - 1)); }
+TWebNotes Bit(int32_t Digit) { return static_cast<TWebNotes>(1u << (Digit - 1)); }
+uint8_t Digit(int32_t Value) { return static_cast<uint8_t>(Value); }
 
 }  // namespace
 
@@ -64,7 +64,7 @@ bool TWebGame::NewPuzzle(int32_t Size, int32_t Level, uint64_t Seed, std::string
 void TWebGame::Start(TPuzzle New, std::string Title) {
     Puzzle = std::move(New);
     FTitle = std::move(Title);
-    FKey = PuzzleKey(Puzzle.Size, Puzzle.Cages);
+    FKey = PuzzleKeyOf(Puzzle);
     const int32_t N = Puzzle.Size;
     CageOf.assign(static_cast<size_t>(N * N), -1);
     for (size_t K = 0; K < Puzzle.Cages.size(); ++K)
@@ -74,9 +74,11 @@ void TWebGame::Start(TPuzzle New, std::string Title) {
                 if (Owner < 0) Owner = static_cast<int32_t>(K);
             }
     Values = EmptyBoard(N);
-    Notes.Reset(N);
-    History.Clear();
-    Answers.Reset();
+    Notes.assign(static_cast<size_t>(N * N), 0);
+    Moves.clear();
+    Cursor = 0;
+    FAnswers = anUnknown;
+    Solution.clear();
     Hints = 0;
     FExplainer.reset();
     Explained.reset();
@@ -100,9 +102,13 @@ int32_t TWebGame::ValueAt(int32_t Col, int32_t Row) const {
     return BoardAt(Values, Col, Row);
 }
 
-TNoteMask TWebGame::NotesAt(int32_t Col, int32_t Row) const { return Notes.At(Col, Row); }
+TWebNotes TWebGame::NotesAt(int32_t Col, int32_t Row) const {
+    const int32_t N = Puzzle.Size;
+    if (Col < 0 || Row < 0 || Col >= N || Row >= N) return 0;
+    return Notes[static_cast<size_t>(Row * N + Col)];
+}
 
-char TWebGame::ValueChar(int32_t Col, int32_t Row) const { return DigitChar(ValueAt(Col, Row)); }
+TWebNotes& TWebGame::NoteCell(int32_t Col, int32_t Row) { return Notes[static_cast<size_t>(Row * Puzzle.Size + Col)]; }
 
 bool TWebGame::Full() const {
     if (!HasPuzzle()) return false;
@@ -112,29 +118,37 @@ bool TWebGame::Full() const {
     return true;
 }
 
-void TWebGame::Apply(const TMove& Move, bool Forward) {
-    for (const TCellChange& C : Move) {
-        BoardAt(Values, C.Col, C.Row) = static_cast<uint8_t>(DigitOf(Forward ? C.NewValue : C.OldValue));
-        Notes.Set(C.Col, C.Row, Forward ? C.NewNotes : C.OldNotes);
+void TWebGame::Apply(const TWebMove& Move, bool Forward) {
+    for (const TWebChange& C : Move) {
+        BoardAt(Values, C.Col, C.Row) = Forward ? C.NewValue : C.OldValue;
+        NoteCell(C.Col, C.Row) = Forward ? C.NewNotes : C.OldNotes;
     }
 }
 
-void TWebGame::AddValueChange(TMove& Move, int32_t Col, int32_t Row, int32_t Value) const {
+// A new move drops whatever could have been redone.
+void TWebGame::Record(TWebMove Move) {
+    Moves.resize(Cursor);
+    Moves.push_back(std::move(Move));
+    Cursor = Moves.size();
+}
+
+void TWebGame::AddValueChange(TWebMove& Move, int32_t Col, int32_t Row, int32_t Value) const {
     const int32_t N = Puzzle.Size;
-    const TNoteMask Own = Notes.At(Col, Row);
-    Move.push_back({Col, Row, ValueChar(Col, Row), DigitChar(Value), Own, Own});
+    const TWebNotes Own = NotesAt(Col, Row);
+    Move.push_back({Col, Row, Digit(ValueAt(Col, Row)), Digit(Value), Own, Own});
     if (Value == 0) return;
     // The digit is now placed: it can no longer be a note anywhere else in its row or column.
     for (int32_t I = 0; I < N; ++I)
         for (const TSpot& Peer : {TSpot{I, Row}, TSpot{Col, I}}) {
             const int32_t C = Peer.Col, R = Peer.Row;
             if (C == Col && R == Row) continue;
-            const TNoteMask Old = Notes.At(C, R);
+            const TWebNotes Old = NotesAt(C, R);
             if (Old & Bit(Value)) {
-                const bool Listed = std::any_of(Move.begin(), Move.end(), [&](const TCellChange& X) {
+                const bool Listed = std::any_of(Move.begin(), Move.end(), [&](const TWebChange& X) {
                     return X.Col == C && X.Row == R;
                 });
-                if (!Listed) Move.push_back({C, R, ValueChar(C, R), ValueChar(C, R), Old, static_cast<TNoteMask>(Old & ~Bit(Value))});
+                const uint8_t V = Digit(ValueAt(C, R));
+                if (!Listed) Move.push_back({C, R, V, V, Old, static_cast<TWebNotes>(Old & ~Bit(Value))});
             }
         }
 }
@@ -143,10 +157,10 @@ bool TWebGame::SetValue(int32_t Col, int32_t Row, int32_t Value) {
     const int32_t N = Puzzle.Size;
     if (Col < 0 || Row < 0 || Col >= N || Row >= N || Value < 0 || Value > N) return false;
     if (ValueAt(Col, Row) == Value) return false;
-    TMove Move;
+    TWebMove Move;
     AddValueChange(Move, Col, Row, Value);
     Apply(Move, true);
-    History.Record(std::move(Move));
+    Record(std::move(Move));
     return true;
 }
 
@@ -155,36 +169,51 @@ bool TWebGame::ToggleNote(int32_t Col, int32_t Row, int32_t Digit) {
     if (Col < 0 || Row < 0 || Col >= N || Row >= N || Digit < 1 || Digit > N) return false;
     // A note belongs to an empty cell; on a filled one it would only hide under the value.
     if (ValueAt(Col, Row) != 0) return false;
-    const TNoteMask Old = Notes.At(Col, Row);
-    TMove Move{{Col, Row, ' ', ' ', Old, static_cast<TNoteMask>(Old ^ Bit(Digit))}};
+    const TWebNotes Old = NotesAt(Col, Row);
+    TWebMove Move{{Col, Row, 0, 0, Old, static_cast<TWebNotes>(Old ^ Bit(Digit))}};
     Apply(Move, true);
-    History.Record(std::move(Move));
+    Record(std::move(Move));
     return true;
 }
 
 bool TWebGame::Undo() {
-    const TMove* Move = History.Undo();
-    if (!Move) return false;
-    Apply(*Move, false);
+    if (!CanUndo()) return false;
+    Apply(Moves[--Cursor], false);
     return true;
 }
 
 bool TWebGame::Redo() {
-    const TMove* Move = History.Redo();
-    if (!Move) return false;
-    Apply(*Move, true);
+    if (!CanRedo()) return false;
+    Apply(Moves[Cursor++], true);
     return true;
 }
 
-bool TWebGame::Unique() {
-    return HasPuzzle() && Answers.StateFor(Puzzle.Size, Puzzle.Cages) == THintSource::hsUnique;
+TWebGame::TAnswers TWebGame::Answers() {
+    if (FAnswers != anUnknown) return FAnswers;
+    if (!HasPuzzle()) return anNone;
+    // Two solutions are enough to know there is no single one.
+    TCountResult R = CountSolutions(Puzzle.Size, Puzzle.Cages, 2, AnswerWorkBudget);
+    if (R.Unknown)
+        FAnswers = anTooHard;
+    else if (R.Solutions == 0)
+        FAnswers = anNone;
+    else if (R.Solutions > 1)
+        FAnswers = anSeveral;
+    else {
+        FAnswers = anUnique;
+        Solution = std::move(R.First);
+    }
+    return FAnswers;
 }
+
+bool TWebGame::Unique() { return Answers() == anUnique; }
 
 std::string TWebGame::NoAnswerText() {
     if (!HasPuzzle()) return "There is no puzzle.";
-    switch (Answers.StateFor(Puzzle.Size, Puzzle.Cages)) {
-        case THintSource::hsUnique: return "";
-        case THintSource::hsSeveral: return "This puzzle has more than one solution.";
+    switch (Answers()) {
+        case anUnique: return "";
+        case anSeveral: return "This puzzle has more than one solution.";
+        case anTooHard: return "The solutions of this puzzle could not be counted in time.";
         default: return "This puzzle has no solution.";
     }
 }
@@ -193,7 +222,7 @@ bool TWebGame::Hint(std::optional<TSpot> Focus, TSpot& Given, std::string& Why) 
     Why = NoAnswerText();
     if (!Why.empty()) return false;
     const int32_t N = Puzzle.Size;
-    auto Needs = [&](int32_t C, int32_t R) { return ValueAt(C, R) != Answers.ValueAt(C, R); };
+    auto Needs = [&](int32_t C, int32_t R) { return ValueAt(C, R) != BoardAt(Solution, C, R); };
     std::optional<TSpot> Cell;
     if (Focus && Focus->Col >= 0 && Focus->Row >= 0 && Focus->Col < N && Focus->Row < N && Needs(Focus->Col, Focus->Row))
         Cell = Focus;
@@ -204,7 +233,7 @@ bool TWebGame::Hint(std::optional<TSpot> Focus, TSpot& Given, std::string& Why) 
         Why = "Every value is right already.";
         return false;
     }
-    SetValue(Cell->Col, Cell->Row, Answers.ValueAt(Cell->Col, Cell->Row));
+    SetValue(Cell->Col, Cell->Row, BoardAt(Solution, Cell->Col, Cell->Row));
     ++Hints;
     Given = *Cell;
     return true;
@@ -214,17 +243,17 @@ bool TWebGame::Reveal(std::string& Why) {
     Why = NoAnswerText();
     if (!Why.empty()) return false;
     const int32_t N = Puzzle.Size;
-    TMove Move;
+    TWebMove Move;
     for (int32_t R = 0; R < N; ++R)
         for (int32_t C = 0; C < N; ++C)
-            if (ValueAt(C, R) != Answers.ValueAt(C, R))
-                Move.push_back({C, R, ValueChar(C, R), DigitChar(Answers.ValueAt(C, R)), Notes.At(C, R), Notes.At(C, R)});
+            if (ValueAt(C, R) != BoardAt(Solution, C, R))
+                Move.push_back({C, R, Digit(ValueAt(C, R)), BoardAt(Solution, C, R), NotesAt(C, R), NotesAt(C, R)});
     if (Move.empty()) {
         Why = "Every value is right already.";
         return false;
     }
     Apply(Move, true);
-    History.Record(std::move(Move));
+    Record(std::move(Move));
     return true;
 }
 
@@ -234,17 +263,14 @@ std::vector<TSpot> TWebGame::WrongCells() {
     const int32_t N = Puzzle.Size;
     for (int32_t R = 0; R < N; ++R)
         for (int32_t C = 0; C < N; ++C)
-            if (ValueAt(C, R) != 0 && ValueAt(C, R) != Answers.ValueAt(C, R)) Wrong.push_back({C, R});
+            if (ValueAt(C, R) != 0 && ValueAt(C, R) != BoardAt(Solution, C, R)) Wrong.push_back({C, R});
     return Wrong;
 }
 
 zkexp::TBoardState TWebGame::Board() const {
     zkexp::TBoardState B;
     B.Values = Values;
-    const int32_t N = Puzzle.Size;
-    B.Notes.resize(static_cast<size_t>(N * N));
-    for (int32_t R = 0; R < N; ++R)
-        for (int32_t C = 0; C < N; ++C) B.Notes[static_cast<size_t>(R * N + C)] = Notes.At(C, R);
+    B.Notes.assign(Notes.begin(), Notes.end());
     return B;
 }
 
@@ -269,19 +295,19 @@ bool TWebGame::ApplyExplained() {
     if (Now.Values != ExplainedBoard.Values || Now.Notes != ExplainedBoard.Notes) return false;
     const zkexp::TBoardState After = zkexp::ApplyStep(Now, *Explained);
     const int32_t N = Puzzle.Size;
-    TMove Move;
+    TWebMove Move;
     for (int32_t R = 0; R < N; ++R)
         for (int32_t C = 0; C < N; ++C) {
             const size_t I = static_cast<size_t>(R * N + C);
-            const int32_t NewValue = BoardAt(After.Values, C, R);
-            const TNoteMask NewNotes = I < After.Notes.size() ? After.Notes[I] : Notes.At(C, R);
-            if (NewValue != ValueAt(C, R) || NewNotes != Notes.At(C, R))
-                Move.push_back({C, R, ValueChar(C, R), DigitChar(NewValue), Notes.At(C, R), NewNotes});
+            const uint8_t NewValue = BoardAt(After.Values, C, R);
+            const TWebNotes NewNotes = I < After.Notes.size() ? After.Notes[I] : NotesAt(C, R);
+            if (NewValue != ValueAt(C, R) || NewNotes != NotesAt(C, R))
+                Move.push_back({C, R, Digit(ValueAt(C, R)), NewValue, NotesAt(C, R), NewNotes});
         }
     Explained.reset();
     if (Move.empty()) return false;
     Apply(Move, true);
-    History.Record(std::move(Move));
+    Record(std::move(Move));
     return true;
 }
 
@@ -345,35 +371,29 @@ TWebCheck TWebGame::Check() const {
 
 std::string TWebGame::SaveProgress(int64_t ElapsedMs) const {
     if (!HasPuzzle()) return "";
-    TProgress P;
-    P.PuzzleKey = FKey;
+    TWebProgress P;
+    P.Key = FKey;
     P.N = Puzzle.Size;
     for (int32_t R = 0; R < P.N; ++R)
-        for (int32_t C = 0; C < P.N; ++C) {
-            P.Values += ValueChar(C, R);
-            P.Notes.push_back(Notes.At(C, R));
-        }
-    P.Moves = History.Moves_();
-    P.Cursor = History.Cursor_();
+        for (int32_t C = 0; C < P.N; ++C) P.Values.push_back(Digit(ValueAt(C, R)));
+    P.Notes = Notes;
+    P.Moves = Moves;
+    P.Cursor = Cursor;
     P.ElapsedMs = ElapsedMs;
     P.Hints = Hints;
-    return EncodeProgress(P);
+    return EncodeWebProgress(P);
 }
 
 bool TWebGame::ResumeProgress(const std::string& Text, int64_t& ElapsedMs) {
     if (!HasPuzzle()) return false;
-    std::optional<TProgress> P = DecodeProgress(Text, FKey, Puzzle.Size);
+    std::optional<TWebProgress> P = DecodeWebProgress(Text, FKey, Puzzle.Size);
     if (!P) return false;
-    TUndoHistory Restored;
-    if (!Restored.Restore(P->Moves, P->Cursor)) return false;
     const int32_t N = Puzzle.Size;
     for (int32_t R = 0; R < N; ++R)
-        for (int32_t C = 0; C < N; ++C) {
-            const size_t I = static_cast<size_t>(R * N + C);
-            BoardAt(Values, C, R) = static_cast<uint8_t>(DigitOf(P->Values[I]));
-            Notes.Set(C, R, P->Notes[I]);
-        }
-    History = std::move(Restored);
+        for (int32_t C = 0; C < N; ++C) BoardAt(Values, C, R) = P->Values[static_cast<size_t>(R * N + C)];
+    Notes = std::move(P->Notes);
+    Moves = std::move(P->Moves);
+    Cursor = P->Cursor;
     Hints = P->Hints;
     ElapsedMs = P->ElapsedMs;
     Explained.reset();

@@ -12,10 +12,8 @@
 #include <vector>
 
 #include "explain/Explainer.h"
-#include "game/BoardNotes.h"
-#include "game/Hint.h"
-#include "game/UndoHistory.h"
 #include "model/Puzzle.h"
+#include "web/WebProgress.h"
 
 // The largest case file the page reads; a bigger one is refused before the reader sees it.
 inline constexpr size_t MaxCaseBytes = 1024 * 1024;
@@ -56,7 +54,7 @@ public:
     static std::string CageLabel(const TCagerec& Cage);
 
     int32_t ValueAt(int32_t Col, int32_t Row) const;  // 0 for empty or outside
-    TNoteMask NotesAt(int32_t Col, int32_t Row) const;
+    TWebNotes NotesAt(int32_t Col, int32_t Row) const;
     bool Full() const;
 
     // Each is one move of the undo history and answers false when it changes nothing.
@@ -65,8 +63,8 @@ public:
     bool ToggleNote(int32_t Col, int32_t Row, int32_t Digit);
     bool Undo();
     bool Redo();
-    bool CanUndo() const { return History.CanUndo(); }
-    bool CanRedo() const { return History.CanRedo(); }
+    bool CanUndo() const { return Cursor > 0; }
+    bool CanRedo() const { return Cursor < Moves.size(); }
 
     // The puzzle has one solution (counted once, on the first question).
     bool Unique();
@@ -96,19 +94,24 @@ public:
 
 private:
     void Start(TPuzzle New, std::string Title);
-    void Apply(const TMove& Move, bool Forward);
+    void Apply(const TWebMove& Move, bool Forward);
+    void Record(TWebMove Move);
+    TWebNotes& NoteCell(int32_t Col, int32_t Row);
     zkexp::TBoardState Board() const;
     zkexp::TExplainer& Explainer();
-    char ValueChar(int32_t Col, int32_t Row) const;
-    void AddValueChange(TMove& Move, int32_t Col, int32_t Row, int32_t Value) const;
+    void AddValueChange(TWebMove& Move, int32_t Col, int32_t Row, int32_t Value) const;
+    enum TAnswers { anUnknown, anUnique, anNone, anSeveral, anTooHard };
+    TAnswers Answers();
 
     TPuzzle Puzzle;
     std::string FTitle, FKey;
     std::vector<int32_t> CageOf;
     TBoardArray Values;
-    TBoardNotes Notes;
-    TUndoHistory History;
-    THintSource Answers;
+    std::vector<TWebNotes> Notes;  // row by row
+    std::vector<TWebMove> Moves;   // the undo history
+    size_t Cursor = 0;             // moves in effect
+    TAnswers FAnswers = anUnknown;
+    TBoardArray Solution;          // when there is exactly one
     int32_t Hints = 0;
     std::unique_ptr<zkexp::TExplainer> FExplainer;
     std::optional<zkexp::TStep> Explained;

@@ -254,12 +254,15 @@ test("progress is offered again after a reload, and damaged storage reads as non
 
   await page.keyboard.press("5");
   const damages = ["", "garbage", "zelkan-progress 1\npuzzle 0\n", "\u0000\uffff<script>"];
+  const address = page.url();
   for (const damage of damages) {
+    // Written while no page of ours is open, which would save over it as it goes.
+    await page.goto(base + "no-such-file");
     await page.evaluate((d) => {
       for (const k of Object.keys(localStorage)) if (k.startsWith("zelkan.progress.")) localStorage.setItem(k, d);
       localStorage.setItem("zelkan.stats", d);
     }, damage);
-    await page.reload();
+    await page.goto(address);
     await ready(page, 1);
     assert.equal(await page.$("#resume-box[open]"), null, JSON.stringify(damage));
     assert.equal((await valuesOnPage(page)).replace(/\|/g, ""), "");
@@ -382,7 +385,7 @@ for (const [width, height] of [[360, 740], [1920, 1080]]) {
       assert.ok(fits, "every label inside its cell");
       const colours = await page.evaluate(() => ({
         page: getComputedStyle(document.body).backgroundColor,
-        cell: getComputedStyle(document.querySelector(".cell")).backgroundColor,
+        cell: getComputedStyle(document.querySelector(".cell:not(.selected):not(.peer)")).backgroundColor,
         label: getComputedStyle(document.querySelector(".cage-label")).color,
         edge: getComputedStyle(document.querySelector("#board")).borderTopColor,
       }));

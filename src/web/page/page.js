@@ -6,7 +6,8 @@
 // through textContent.
 "use strict";
 
-var Module = { onRuntimeInitialized: function () { Zelkan.start(); } };
+// The marks let a measuring script tell the module's start from the first board.
+var Module = { onRuntimeInitialized: function () { performance.mark("zelkan-runtime"); Zelkan.start(); } };
 
 var Zelkan = (function () {
   const Levels = ["easy", "medium", "hard", "extreme"];
