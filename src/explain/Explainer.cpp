@@ -6,6 +6,7 @@
 #include "explain/Phrases.h"
 #include "generator/CageFillings.h"
 #include "generator/HumanSolver.h"
+#include "model/CageRules.h"
 
 namespace zkexp {
 
@@ -652,29 +653,6 @@ TStep TrialStep(zkgen::TPuzzleShape& Shape, const TBoardArray& Solution, const T
     return Step;
 }
 
-bool CageHolds(char Op, int64_t Target, const std::vector<int>& V) {
-    switch (Op) {
-        case '+': {
-            int64_t Sum = 0;
-            for (int X : V) Sum += X;
-            return Sum == Target;
-        }
-        case 'x': {
-            int64_t Product = 1;
-            for (int X : V) Product *= X;
-            return Product == Target;
-        }
-        case '-':
-            return V.size() == 2 && std::abs(V[0] - V[1]) == Target;
-        case '/':
-            return V.size() == 2 && (V[0] == Target * V[1] || V[1] == Target * V[0]);
-        case '=':
-            return V.size() == 1 && V[0] == Target;
-        default:
-            return false;
-    }
-}
-
 }  // namespace
 
 std::string RuleName(TRule Rule) {
@@ -817,7 +795,7 @@ TStep TExplainer::Next(const TBoardState& Board, std::optional<TTime> Until, std
             if (Value[static_cast<size_t>(C)]) Held.push_back(Value[static_cast<size_t>(C)]);
             if (!Right(C) && (FirstWrong < 0 || C < FirstWrong)) FirstWrong = C;
         }
-        if (Held.size() != Cage.Cells.size() || CageHolds(Cage.Op, Cage.Target, Held) || FirstWrong < 0) continue;
+        if (Held.size() != Cage.Cells.size() || zkrules::ValuesMeetCage(Cage.Op, Cage.Target, Held) || FirstWrong < 0) continue;
         if (CageWrong < 0 || FirstWrong < CageWrong) CageWrong = FirstWrong, WrongCage = K;
     }
     if (CageWrong >= 0) {
