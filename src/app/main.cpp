@@ -27,7 +27,7 @@
 #include <unistd.h>
 
 #include "platform/Services.h"
-#include "platform/qt/GameShell.h"
+#include "shell/GameShell.h"
 #include "platform/qt/QtFace.h"
 #include "ui/U_Zelkan2.h"
 

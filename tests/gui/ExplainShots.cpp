@@ -3,7 +3,7 @@
 // step, and writes explain-fillings.png (the first step that reads a cage against a line)
 // and explain-line.png (the first step above the fillings and singles).
 
-#include "platform/qt/ExplainStrip.h"
+#include "shell/ExplainStrip.h"
 #include "ShotWindow.h"
 
 int main(int argc, char** argv) {

@@ -6,8 +6,8 @@
 #include <QSettings>
 
 #include "GuiSupport.h"
-#include "platform/qt/ExplainStrip.h"
-#include "platform/qt/GameShell.h"
+#include "shell/ExplainStrip.h"
+#include "shell/GameShell.h"
 
 namespace {
 

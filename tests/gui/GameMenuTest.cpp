@@ -13,7 +13,7 @@
 #include <QTimer>
 
 #include "GuiSupport.h"
-#include "platform/qt/GameShell.h"
+#include "shell/GameShell.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "platform/Services.h"
-#include "platform/qt/GameShell.h"
+#include "shell/GameShell.h"
 #include "platform/qt/QtFace.h"
 #include "ui/U_Zelkan2.h"
 

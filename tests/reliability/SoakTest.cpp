@@ -28,7 +28,7 @@ std::vector<std::string> SolvableCaseLines(TRng& Rng, int N) {
     Shape.MinCage = 1;
     Shape.MaxCage = 4;
     Shape.SizeWeights = {1, 3, 2, 1};
-    const TPuzzle Puzzle = MakePuzzle(Shape, Rng);
+    const TMadePuzzle Puzzle = MakePuzzle(Shape, Rng);
     std::vector<std::string> Lines{std::to_string(N)};
     for (const TCagerec& Cage : Puzzle.Cages) {
         std::string L;

@@ -46,7 +46,7 @@ TVariant VariantOf(int I) {
     }
 }
 
-TPuzzle Make(int I, TVariant V) {
+TMadePuzzle Make(int I, TVariant V) {
     std::mt19937_64 Rng(0x5eed0000u + static_cast<uint64_t>(I));
     TPuzzleShape Shape;
     Shape.N = 4 + I % 6;
@@ -55,7 +55,7 @@ TPuzzle Make(int I, TVariant V) {
     Shape.MaxCage = Shape.N <= 6 ? 6 : 5;
     if (Shape.N == 6) Shape.SizeWeights = {3, 8, 5, 2, 1, 1};
     if (Shape.N >= 7) Shape.SizeWeights = {8, 8, 2, 1, 1, 0};
-    TPuzzle P = MakePuzzle(Shape, Rng);
+    TMadePuzzle P = MakePuzzle(Shape, Rng);
     // Two in three of the larger puzzles list their cages from the top left, as case files
     // usually do, which the plain order handles far better than a random order.
     if (Shape.N >= 6 && I % 3 != 0) {
@@ -111,7 +111,7 @@ TEST(Equivalence, GeneratedPuzzlesGiveTheSameListsAnswersAndTraces) {
     TForm1& F = W.F();
     for (int I = 0; I < Count; ++I) {
         const TVariant V = VariantOf(I);
-        const TPuzzle P = Make(I, V);
+        const TMadePuzzle P = Make(I, V);
         SCOPED_TRACE("puzzle " + std::to_string(I) + "\n" + CaseText(P, ""));
         F.Verbosebox.SetChecked(false);
         F.BoardSize = P.N;

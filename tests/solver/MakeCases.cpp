@@ -103,7 +103,7 @@ int main(int argc, char** argv) {
     int64_t BestSteps = -1;
     int Unique = 0;
     for (int T = 0; T < Tries; ++T) {
-        TPuzzle P = MakePuzzle(Shape, Rng);
+        TMadePuzzle P = MakePuzzle(Shape, Rng);
         if (Reading) {
             auto Place = [](const TCellrec& C) { return C.Row * 16 + C.Col; };
             for (TCagerec& Cage : P.Cages)

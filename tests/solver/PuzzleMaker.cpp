@@ -54,9 +54,9 @@ int32_t TargetOf(char Op, const TCagerec& Cage, const TBoardArray& Square) {
     }
 }
 
-TPuzzle MakePuzzle(const TPuzzleShape& Shape, std::mt19937_64& Rng) {
+TMadePuzzle MakePuzzle(const TPuzzleShape& Shape, std::mt19937_64& Rng) {
     const int N = Shape.N;
-    TPuzzle P;
+    TMadePuzzle P;
     P.N = N;
     P.Square = RandomLatinSquare(N, Rng);
     std::vector<int> Owner(Ix(N * N), -1);
@@ -119,7 +119,7 @@ TPuzzle MakePuzzle(const TPuzzleShape& Shape, std::mt19937_64& Rng) {
     return P;
 }
 
-std::string CaseText(const TPuzzle& P, const std::string& Comment) {
+std::string CaseText(const TMadePuzzle& P, const std::string& Comment) {
     std::string Out;
     if (!Comment.empty()) Out += "{ " + Comment + " }\n";
     Out += std::to_string(P.N) + "\n";

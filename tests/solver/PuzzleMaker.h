@@ -18,7 +18,7 @@ struct TPuzzleShape {
     bool UseMinusDivide = true;
 };
 
-struct TPuzzle {
+struct TMadePuzzle {
     int N = 0;
     std::vector<TCagerec> Cages;
     TBoardArray Square;  // [column][row], the square the targets were taken from
@@ -28,10 +28,10 @@ struct TPuzzle {
 // then stirred by random intercalate swaps so that it is not isotopic to a group table.
 TBoardArray RandomLatinSquare(int N, std::mt19937_64& Rng);
 
-TPuzzle MakePuzzle(const TPuzzleShape& Shape, std::mt19937_64& Rng);
+TMadePuzzle MakePuzzle(const TPuzzleShape& Shape, std::mt19937_64& Rng);
 
 // The target a cage's operator gives for the values of the square.
 int32_t TargetOf(char Op, const TCagerec& Cage, const TBoardArray& Square);
 
 // The case file text of a puzzle.
-std::string CaseText(const TPuzzle& P, const std::string& Comment);
+std::string CaseText(const TMadePuzzle& P, const std::string& Comment);

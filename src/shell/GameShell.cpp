@@ -24,7 +24,6 @@
 #include <QPrinter>
 #include <QRegularExpressionValidator>
 #include <QScreen>
-#include <QSettings>
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -35,8 +34,9 @@
 #include <filesystem>
 
 #include "ExplainStrip.h"
-#include "GridPainting.h"
-#include "QtFace.h"
+#include "Settings.h"
+#include "platform/qt/GridPainting.h"
+#include "platform/qt/QtFace.h"
 #include "platform/Services.h"
 #include "ui/U_Zelkan2.h"
 
@@ -49,7 +49,6 @@ struct TMadeResult {
 namespace {
 
 const QString Title = QStringLiteral("Zelkan");
-constexpr int MaxRecent = 8;
 
 // The desktop's own key for a standard item, or the usual one where the desktop names none.
 QList<QKeySequence> KeysOf(QKeySequence::StandardKey Standard, const char* Usual) {
@@ -58,10 +57,6 @@ QList<QKeySequence> KeysOf(QKeySequence::StandardKey Standard, const char* Usual
     return Keys;
 }
 
-// The program's settings, one file for the program (~/.config/zelkan.conf on Linux)
-// rather than one under an organisation's folder.
-QSettings Settings() { return QSettings(QSettings::defaultFormat(), QSettings::UserScope, QStringLiteral("zelkan")); }
-
 int64_t SteadyNow() {
     using namespace std::chrono;
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
@@ -69,6 +64,11 @@ int64_t SteadyNow() {
 
 std::string Local(const QString& Path) { return QFile::encodeName(Path).toStdString(); }
 QString FromLocal(const std::string& Path) { return QFile::decodeName(Path.c_str()); }
+
+QString FolderOr(const QString& Key) {
+    const QString Folder = zkshell::Folder(Key);
+    return Folder.isEmpty() ? QDir::homePath() : Folder;
+}
 
 // The board as the window paints it, scaled to fill the page below the puzzle's name.
 void PaintPage(TForm1& Form, QPainter& P, const QRect& Page) {
@@ -103,8 +103,7 @@ TGameShell::TGameShell(TForm1& AForm, TQtFace& AFace, TGameShellPlaces Places)
     FSession->Ask = [this](const std::string& Q) { return Ask(QtText(Q)); };
     FSession->OnChanged = [this] { Refresh(); };
     FExplain = std::make_unique<TExplainStrip>(Form, Face, *FSession);
-    QSettings S(Settings());
-    FSession->SetMarkErrors(S.value(QStringLiteral("view/markErrors"), false).toBool());
+    FSession->SetMarkErrors(zkshell::Flag(QStringLiteral("view/markErrors"), false));
     Build();
     Face.Window()->installEventFilter(this);
     Ticker = new QTimer(this);
@@ -194,17 +193,17 @@ void TGameShell::Build() {
     QAction* PeerNotes = Add(Edit, QStringLiteral("actionClearPeerNotes"),
                              QStringLiteral("A value clears its &row and column notes"), [this, &G] {
                                  G.ClearPeerNotes = Action(QStringLiteral("actionClearPeerNotes"))->isChecked();
-                                 Settings().setValue(QStringLiteral("edit/clearPeerNotes"), G.ClearPeerNotes);
+                                 zkshell::SetFlag(QStringLiteral("edit/clearPeerNotes"), G.ClearPeerNotes);
                              });
     PeerNotes->setCheckable(true);
-    G.ClearPeerNotes = Settings().value(QStringLiteral("edit/clearPeerNotes"), true).toBool();
+    G.ClearPeerNotes = zkshell::Flag(QStringLiteral("edit/clearPeerNotes"), true);
     PeerNotes->setChecked(G.ClearPeerNotes);
     Add(Edit, QStringLiteral("actionClearAllNotes"), QStringLiteral("Clear &all notes"), [&G] { G.ClearAllNotes(); });
 
     QMenu* View = Bar->addMenu(QStringLiteral("&View"));
     QAction* Mark = Add(View, QStringLiteral("actionMarkErrors"), QStringLiteral("&Mark errors"), [this, &G] {
         G.SetMarkErrors(Action(QStringLiteral("actionMarkErrors"))->isChecked());
-        Settings().setValue(QStringLiteral("view/markErrors"), G.MarkErrors());
+        zkshell::SetFlag(QStringLiteral("view/markErrors"), G.MarkErrors());
     });
     Mark->setCheckable(true);
     Mark->setChecked(G.MarkErrors());
@@ -212,10 +211,10 @@ void TGameShell::Build() {
     QAction* TimerShown = Add(View, QStringLiteral("actionTimer"), QStringLiteral("&Timer"), [this] {
         const bool On = Action(QStringLiteral("actionTimer"))->isChecked();
         Timer->setVisible(On);
-        Settings().setValue(QStringLiteral("view/timer"), On);
+        zkshell::SetFlag(QStringLiteral("view/timer"), On);
     });
     TimerShown->setCheckable(true);
-    TimerShown->setChecked(Settings().value(QStringLiteral("view/timer"), true).toBool());
+    TimerShown->setChecked(zkshell::Flag(QStringLiteral("view/timer"), true));
     TimerShown->setShortcut(QKeySequence(QStringLiteral("Ctrl+T")));
 
     QMenu* Help = Bar->addMenu(QStringLiteral("&Help"));
@@ -286,14 +285,9 @@ void TGameShell::RememberCase() {
     LastCase = Form.CaseFileName;
     if (!FileExists(LastCase) || Form.BoardSize < 4) return;
     const QString Path = QFileInfo(FromLocal(LastCase)).absoluteFilePath();
-    QSettings S(Settings());
     if (!Path.startsWith(PuzzlesFolder() + QLatin1Char('/'))) {
-        QStringList List = S.value(QStringLiteral("recent/cases")).toStringList();
-        List.removeAll(Path);
-        List.prepend(Path);
-        while (List.size() > MaxRecent) List.removeLast();
-        S.setValue(QStringLiteral("recent/cases"), List);
-        S.setValue(QStringLiteral("dialog/folder"), QFileInfo(Path).absolutePath());
+        zkshell::AddRecentCase(Path);
+        zkshell::SetFolder(QStringLiteral("dialog/folder"), QFileInfo(Path).absolutePath());
         Form.OpenDialog1.InitialDir = Local(QFileInfo(Path).absolutePath() + QLatin1Char('/'));
     }
     RefreshRecent();
@@ -301,7 +295,7 @@ void TGameShell::RememberCase() {
 
 void TGameShell::RefreshRecent() {
     Recent->clear();
-    const QStringList List = Settings().value(QStringLiteral("recent/cases")).toStringList();
+    const QStringList List = zkshell::RecentCases();
     for (qsizetype I = 0; I < List.size(); ++I) {
         const QString Path = List[I];
         auto* A = Recent->addAction(QStringLiteral("&%1 %2").arg(I + 1).arg(QFileInfo(Path).fileName()));
@@ -318,23 +312,23 @@ void TGameShell::OpenCaseDialog() { Form.LoadBtn.Click(); }
 
 void TGameShell::NewPuzzle() {
     if (Making()) return;
-    QSettings S(Settings());
+    const zkshell::TNewPuzzleSettings Last = zkshell::NewPuzzleChoice();
     QDialog Dialog(Face.Window());
     Dialog.setObjectName(QStringLiteral("NewPuzzleDialog"));
     Dialog.setWindowTitle(QStringLiteral("New puzzle"));
     auto* Size = new QSpinBox(&Dialog);
     Size->setObjectName(QStringLiteral("size"));
     Size->setRange(4, 9);
-    Size->setValue(S.value(QStringLiteral("newPuzzle/size"), 9).toInt());
+    Size->setValue(Last.Size);
     auto* Level = new QComboBox(&Dialog);
     Level->setObjectName(QStringLiteral("difficulty"));
     for (int32_t L = 1; L <= 4; ++L) Level->addItem(QtText(LevelName(L)));
-    Level->setCurrentIndex(std::clamp(S.value(QStringLiteral("newPuzzle/level"), 3).toInt(), 1, 4) - 1);
+    Level->setCurrentIndex(Last.Level - 1);
     auto* Seed = new QLineEdit(&Dialog);
     Seed->setObjectName(QStringLiteral("seed"));
     Seed->setPlaceholderText(QStringLiteral("any"));
     Seed->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,9}")), Seed));
-    Seed->setText(S.value(QStringLiteral("newPuzzle/seed")).toString());
+    Seed->setText(Last.Seed);
     auto* Buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &Dialog);
     connect(Buttons, &QDialogButtonBox::accepted, &Dialog, &QDialog::accept);
     connect(Buttons, &QDialogButtonBox::rejected, &Dialog, &QDialog::reject);
@@ -350,9 +344,7 @@ void TGameShell::NewPuzzle() {
     Choice.Level = Level->currentIndex() + 1;
     Choice.SeedGiven = !Seed->text().isEmpty();
     Choice.Seed = Seed->text().toULongLong();
-    S.setValue(QStringLiteral("newPuzzle/size"), Choice.Size);
-    S.setValue(QStringLiteral("newPuzzle/level"), Choice.Level);
-    S.setValue(QStringLiteral("newPuzzle/seed"), Seed->text());
+    zkshell::SetNewPuzzleChoice({Choice.Size, Choice.Level, Seed->text()});
 
     // The generator runs beside the window, which goes on painting and taking input.
     if (Worker.joinable()) Worker.join();
@@ -393,7 +385,7 @@ void TGameShell::SaveCaseAs() {
     if (!FileExists(Form.CaseFileName)) return;
     const QString From = FromLocal(Form.CaseFileName);
     QFileDialog Box(Face.Window(), QStringLiteral("Save case as"),
-                    Settings().value(QStringLiteral("dialog/folder"), QDir::homePath()).toString());
+                    FolderOr(QStringLiteral("dialog/folder")));
     Box.setAcceptMode(QFileDialog::AcceptSave);
     Box.setNameFilters({QStringLiteral("Zelkan Cases (*.txt)"), QStringLiteral("All files (*)")});
     Box.setDefaultSuffix(QStringLiteral("txt"));
@@ -436,14 +428,14 @@ void TGameShell::Print() {
 
 void TGameShell::ExportPdf() {
     QFileDialog Box(Face.Window(), QStringLiteral("Export PDF"),
-                    Settings().value(QStringLiteral("dialog/pdfFolder"), QDir::homePath()).toString());
+                    FolderOr(QStringLiteral("dialog/pdfFolder")));
     Box.setAcceptMode(QFileDialog::AcceptSave);
     Box.setNameFilters({QStringLiteral("PDF files (*.pdf)")});
     Box.setDefaultSuffix(QStringLiteral("pdf"));
     Box.selectFile(QFileInfo(FromLocal(Form.CaseFileName)).completeBaseName() + QStringLiteral(".pdf"));
     if (Exec(Box) != QDialog::Accepted || Box.selectedFiles().isEmpty()) return;
     const QString File = Box.selectedFiles().first();
-    Settings().setValue(QStringLiteral("dialog/pdfFolder"), QFileInfo(File).absolutePath());
+    zkshell::SetFolder(QStringLiteral("dialog/pdfFolder"), QFileInfo(File).absolutePath());
     if (!WritePdf(File)) Tell(QStringLiteral("The PDF could not be written to ") + File);
 }
 
@@ -458,27 +450,21 @@ void TGameShell::About() {
 
 void TGameShell::Save() {
     FSession->SaveProgress();
-    QSettings S(Settings());
-    if (Face.Window()) S.setValue(QStringLiteral("window/position"), Face.Window()->pos());
+    if (Face.Window()) zkshell::SetWindowPosition(Face.Window()->pos());
     const std::string& Key = FSession->PuzzleKey();
-    if (!Key.empty() && FSession->HasProgress(Key, Form.BoardSize)) {
-        S.setValue(QStringLiteral("last/case"), FromLocal(Form.CaseFileName));
-        S.setValue(QStringLiteral("last/key"), QtText(Key));
-        S.setValue(QStringLiteral("last/size"), Form.BoardSize);
-        S.setValue(QStringLiteral("last/title"), QtText(FSession->PuzzleTitle()));
-    } else {
-        S.remove(QStringLiteral("last"));
-    }
+    if (!Key.empty() && FSession->HasProgress(Key, Form.BoardSize))
+        zkshell::SetLastGame(
+            {FromLocal(Form.CaseFileName), QtText(Key), Form.BoardSize, QtText(FSession->PuzzleTitle())});
+    else
+        zkshell::ForgetLastGame();
 }
 
 void TGameShell::Started() {
-    QSettings S(Settings());
-    if (S.contains(QStringLiteral("window/position"))) {
-        const QPoint At = S.value(QStringLiteral("window/position")).toPoint();
+    if (const auto At = zkshell::WindowPosition()) {
         // Only onto a screen that is still there.
-        if (QGuiApplication::screenAt(At + QPoint(40, 40))) Face.Window()->move(At);
+        if (QGuiApplication::screenAt(*At + QPoint(40, 40))) Face.Window()->move(*At);
     }
-    const QString Folder = S.value(QStringLiteral("dialog/folder")).toString();
+    const QString Folder = zkshell::Folder(QStringLiteral("dialog/folder"));
     if (!Folder.isEmpty() && QFileInfo(Folder).isDir()) Form.OpenDialog1.InitialDir = Local(Folder + QLatin1Char('/'));
     OfferPending = true;
     if (Face.WasActivated()) QTimer::singleShot(0, this, [this] { OfferLastPuzzle(); });
@@ -487,17 +473,18 @@ void TGameShell::Started() {
 void TGameShell::OfferLastPuzzle() {
     if (!OfferPending) return;
     OfferPending = false;
-    QSettings S(Settings());
     // The puzzle of the last run, when its progress is still there and the program was
     // not started with a case of its own.
     if (!Form.StartCase.empty()) return;
-    const std::string Case = Local(S.value(QStringLiteral("last/case")).toString());
-    const std::string Key = Local(S.value(QStringLiteral("last/key")).toString());
-    const int32_t N = S.value(QStringLiteral("last/size")).toInt();
+    const auto Last = zkshell::LastGame();
+    if (!Last) return;
+    const std::string Case = Local(Last->Case);
+    const std::string Key = Local(Last->Key);
+    const int32_t N = Last->Size;
     if (Case.empty() || !FileExists(Case) || !FSession->HasProgress(Key, N)) return;
     // The default case may be that puzzle: it has offered its progress already.
     if (Key == FSession->PuzzleKey()) return;
-    const std::string PuzzleTitle = Local(S.value(QStringLiteral("last/title")).toString());
+    const std::string PuzzleTitle = Local(Last->Title);
     const QString Name = PuzzleTitle.empty() ? QFileInfo(FromLocal(Case)).fileName() : QtText(PuzzleTitle);
     Run([&] {
         if (Ask(QStringLiteral("Go on with %1 where you left off?").arg(Name)))

@@ -3,8 +3,8 @@
 #include <QLabel>
 #include <QWidget>
 
-#include "GridPainting.h"
-#include "QtFace.h"
+#include "platform/qt/GridPainting.h"
+#include "platform/qt/QtFace.h"
 
 TExplainStrip::TExplainStrip(TForm1& AForm, TQtFace& AFace, TGameSession& Session)
     : Form(AForm), Face(AFace), FGuide(std::make_unique<TStepGuide>(AForm, Session)) {
