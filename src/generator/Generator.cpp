@@ -144,6 +144,7 @@ private:
     bool Steer(int32_t Rating);
     bool Connected(const std::vector<int>& Cells, uint32_t Mask) const;
     bool CompletesLine(const std::vector<int>& Cells, int Next) const;
+    bool CutMakesLine(const std::vector<int>& Cells, uint32_t Mask) const;
     // The cells above, left, right and below, those that exist.
     struct TNeighbours {
         int Cell[4];
@@ -244,6 +245,7 @@ void TDraft::CutCages() {
             const int Other = Owner[static_cast<size_t>(Next)];
             const size_t Size = Cages[static_cast<size_t>(Other)].Cells.size();
             if (Size < 2 || Size >= static_cast<size_t>(Largest)) continue;
+            if (CompletesLine(Cages[static_cast<size_t>(Other)].Cells, Cell)) continue;
             if (Into < 0 || Size < Cages[static_cast<size_t>(Into)].Cells.size()) Into = Other;
         }
         if (Into < 0) continue;
@@ -376,7 +378,9 @@ bool TDraft::Exclude(const std::vector<int>& Other) {
         if (!(Mask & 1u)) continue;  // each cut once
         TDraftCage A, B;
         for (size_t J = 0; J < R; ++J) ((Mask >> J) & 1u ? A : B).Cells.push_back(Cage.Cells[J]);
-        if (!Connected(Cage.Cells, Mask) || !Connected(Cage.Cells, ~Mask & ((1u << R) - 1))) continue;
+        if (!Connected(Cage.Cells, Mask) || !Connected(Cage.Cells, ~Mask & ((1u << R) - 1)) ||
+            CutMakesLine(Cage.Cells, Mask))
+            continue;
         Label(A);
         Label(B);
         if (!Meets(A, Other) || !Meets(B, Other)) Cuts.emplace_back(A, B);
@@ -427,7 +431,9 @@ bool TDraft::Ease(bool& Recount) {
         if (R < 2) continue;
         for (uint32_t Mask = 1; Mask < (1u << R) - 1; ++Mask) {
             const uint32_t Rest = ~Mask & ((1u << R) - 1);
-            if (!(Mask & 1u) || !Connected(Cages[K].Cells, Mask) || !Connected(Cages[K].Cells, Rest)) continue;
+            if (!(Mask & 1u) || !Connected(Cages[K].Cells, Mask) || !Connected(Cages[K].Cells, Rest) ||
+                CutMakesLine(Cages[K].Cells, Mask))
+                continue;
             const bool LeavesCell =
                 PopCount(static_cast<TDomain>(Mask)) == 1 || PopCount(static_cast<TDomain>(Rest)) == 1;
             (LeavesCell ? CutsToCells : Cuts).push_back({K, Mask});
@@ -519,6 +525,21 @@ bool TDraft::CompletesLine(const std::vector<int>& Cells, int Next) const {
     const bool Row = std::all_of(Cells.begin(), Cells.end(), [&](int C) { return C / N == Next / N; });
     const bool Col = std::all_of(Cells.begin(), Cells.end(), [&](int C) { return C % N == Next % N; });
     return Row || Col;
+}
+
+// Whether cutting a cage leaves one part a whole row or column: a cage larger than a
+// line may hold one, and cutting it off would make such a cage after all.
+bool TDraft::CutMakesLine(const std::vector<int>& Cells, uint32_t Mask) const {
+    for (const bool Side : {true, false}) {
+        std::vector<int> Part;
+        for (size_t J = 0; J < Cells.size(); ++J)
+            if (((Mask >> J) & 1u) == Side) Part.push_back(Cells[J]);
+        if (Part.size() < 2) continue;
+        const int Last = Part.back();
+        Part.pop_back();
+        if (CompletesLine(Part, Last)) return true;
+    }
+    return false;
 }
 
 bool TDraft::Connected(const std::vector<int>& Cells, uint32_t Mask) const {

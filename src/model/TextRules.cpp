@@ -43,17 +43,43 @@ bool StrToInt32(const std::string& S, int32_t& Value) {
 }
 
 std::string NormaliseCellList(const std::string& S) {
-    std::string NoBlanks;
-    NoBlanks.reserve(S.size());
-    for (char C : S)
-        if (C != ' ') NoBlanks += C;
+    // One pass to size the result, one to write it: a cell list may be megabytes long, and
+    // neither a copy without blanks nor a growing string should double that.
+    const auto Write = [&S](auto&& Put) {
+        char Previous = '\0';
+        for (char C : S) {
+            if (C == ' ') continue;
+            if (Previous == ')' && C == '(') Put(',');
+            Put(C);
+            Previous = C;
+        }
+    };
+    size_t Length = 0;
+    Write([&Length](char) { ++Length; });
     std::string Out;
-    Out.reserve(NoBlanks.size() + NoBlanks.size() / 4);
-    for (size_t I = 0; I < NoBlanks.size(); ++I) {
-        Out += NoBlanks[I];
-        if (NoBlanks[I] == ')' && I + 1 < NoBlanks.size() && NoBlanks[I + 1] == '(') Out += ',';
-    }
+    Out.reserve(Length);
+    Write([&Out](char C) { Out += C; });
     return Out;
+}
+
+// The length of the valid UTF-8 sequence that starts at I, 0 when none does.
+static size_t Utf8Length(const std::string& S, size_t I) {
+    const auto At = [&S](size_t K) { return static_cast<unsigned char>(S[K]); };
+    const unsigned char B = At(I);
+    size_t Len = B >= 0xc2 && B <= 0xdf ? 2 : B >= 0xe0 && B <= 0xef ? 3 : B >= 0xf0 && B <= 0xf4 ? 4 : 0;
+    for (size_t K = 1; K < Len; ++K)
+        if (I + K >= S.size() || (At(I + K) & 0xc0) != 0x80) Len = 0;
+    return Len;
+}
+
+std::string QuoteLine(const std::string& Line) {
+    size_t End = 0;
+    for (size_t Characters = 0; End < Line.size() && Characters < QuotedLineLimit; ++Characters) {
+        const size_t Len = Utf8Length(Line, End);
+        End += Len > 0 ? Len : 1;
+    }
+    if (End >= Line.size()) return Line;
+    return Line.substr(0, End) + "\xe2\x80\xa6";
 }
 
 int DigitAt(const std::string& S, size_t Pos) {
@@ -74,10 +100,7 @@ std::string EscapeControls(const std::string& S) {
     const auto At = [&](size_t I) { return static_cast<unsigned char>(S[I]); };
     for (size_t I = 0; I < S.size();) {
         const unsigned char B = At(I);
-        // The length of a UTF-8 sequence that starts here, 0 when none does.
-        size_t Len = B >= 0xc2 && B <= 0xdf ? 2 : B >= 0xe0 && B <= 0xef ? 3 : B >= 0xf0 && B <= 0xf4 ? 4 : 0;
-        for (size_t K = 1; K < Len; ++K)
-            if (I + K >= S.size() || (At(I + K) & 0xc0) != 0x80) Len = 0;
+        size_t Len = Utf8Length(S, I);
         if (Len == 2 && B == 0xc2 && At(I + 1) <= 0x9f) {
             Escape(B);
             Escape(At(I + 1));

@@ -1,6 +1,7 @@
 // The small text rules of case files, shared by the reader and the tools.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -17,6 +18,13 @@ std::string LowerAscii(std::string S);
 // Optional blanks, an optional sign, decimal digits and nothing after them, fitting a
 // 32-bit signed integer.
 bool StrToInt32(const std::string& S, int32_t& Value);
+
+// A line as a message quotes it: at most QuotedLineLimit characters (a valid UTF-8
+// sequence is one character, any other byte one character too), then "…" when there was
+// more. A file's line can be megabytes long, and a message box or a terminal is no place
+// for all of it.
+inline constexpr size_t QuotedLineLimit = 80;
+std::string QuoteLine(const std::string& Line);
 
 // Removes every blank, then writes every ")(" as "),(".
 std::string NormaliseCellList(const std::string& S);

@@ -26,6 +26,7 @@ TTextFile::TTextFile(const std::string& APath) : Path(APath) {
         if (S_ISDIR(St.st_mode)) throw EInOutError("Cannot read file \"" + Path + "\". " + Reason(EISDIR));
         throw EInOutError("Cannot open file \"" + Path + "\". Not a regular file");
     }
+    Bytes = static_cast<uint64_t>(St.st_size);
     // Reading a regular file never waits anyway; the flag is dropped to leave no doubt.
     const int Flags = ::fcntl(Fd, F_GETFL);
     if (Flags >= 0) ::fcntl(Fd, F_SETFL, Flags & ~O_NONBLOCK);

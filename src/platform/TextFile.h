@@ -3,6 +3,7 @@
 // they are. Failures to open or read raise EInOutError naming the file and the reason.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -13,6 +14,8 @@ public:
     TTextFile(const TTextFile&) = delete;
     TTextFile& operator=(const TTextFile&) = delete;
 
+    // The file's size in bytes when it was opened.
+    uint64_t Size() const { return Bytes; }
     bool Eof();
     // Reads the next line without its line end; at the end of the file gives "".
     std::string ReadLine();
@@ -22,4 +25,5 @@ private:
     int Peek();
     std::string Path;
     std::FILE* F = nullptr;
+    uint64_t Bytes = 0;
 };

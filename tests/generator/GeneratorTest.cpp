@@ -128,6 +128,24 @@ TEST(Generator, ManySeedsGiveUniqueConnectedReadablePuzzles) {
         }
 }
 
+// On small boards a line is short enough for a cage to cover it whole, by growing, by a
+// hemmed-in cell joining it or by two cages joining; none of these may make one, at any
+// level or largest cage.
+TEST(Generator, NoCageIsAWholeLineOnSmallBoards) {
+    for (int32_t N : {4, 5})
+        for (int32_t Level = 1; Level <= 4; ++Level)
+            for (int32_t MaxCage : {6, 9})
+                for (uint64_t Seed = 41000; Seed < 41040; ++Seed) {
+                    TGeneratedPuzzle P;
+                    std::string Error;
+                    if (!GeneratePuzzle(N, Level, MaxCage, Seed, P, Error)) continue;
+                    for (size_t K = 0; K < P.Cages.size(); ++K)
+                        ASSERT_FALSE(WholeLine(P.Cages[K], N))
+                            << N << "x" << N << " level " << Level << " largest " << MaxCage << " seed " << Seed
+                            << " cage " << K + 1;
+                }
+}
+
 class GeneratedPuzzles : public ::testing::TestWithParam<TSizeLevel> {};
 
 // A puzzle of each level needs that level: the grader rates it so, and the techniques

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "model/CaseReader.h"
 #include "model/TextRules.h"
 #include "support/TestSupport.h"
 
@@ -75,6 +76,27 @@ TEST_P(LoadEndings, MessagesAndModelAfterTheLoad) {
     for (const auto& M : C.Messages)
         LineError |= M.rfind("Error in line", 0) == 0 || M.rfind("Error 2 in line", 0) == 0;
     EXPECT_EQ(W.F().ErrLbl.Visible(), LineError);
+
+    // The text read with no window says the same, and holds the cages the window holds.
+    const TCaseReading R = ReadCase(C.Text);
+    EXPECT_EQ(R.Messages.ToStrings(), C.Messages);
+    EXPECT_EQ(R.LineError, LineError);
+    EXPECT_EQ(R.SizeGood, C.BoardSize > 0);
+    EXPECT_EQ(R.Puzzle.Size, C.BoardSize);
+    ASSERT_EQ(R.Puzzle.Cages.size(), W.F().Cages.size());
+    for (size_t I = 0; I < R.Puzzle.Cages.size(); ++I) {
+        const TCagerec& Read = R.Puzzle.Cages[I];
+        const TCagerec& Held = W.F().Cages[I];
+        EXPECT_EQ(Read.Op, Held.Op) << I;
+        EXPECT_EQ(Read.Target, Held.Target) << I;
+        ASSERT_EQ(Read.Cells.size(), Held.Cells.size()) << I;
+        for (size_t K = 0; K < Read.Cells.size(); ++K) {
+            EXPECT_EQ(Read.Cells[K].Col, Held.Cells[K].Col);
+            EXPECT_EQ(Read.Cells[K].Row, Held.Cells[K].Row);
+            // The layout opens the window's edges; the reading leaves them whole.
+            EXPECT_EQ(Read.Cells[K].Edges, "1111");
+        }
+    }
 }
 
 const std::string CountMsg = "Error, cages do not define all cells";
@@ -247,7 +269,8 @@ TEST(CaseReader, HugeLinesAndBinaryDataEndCleanly) {
     W.Face.Clear();
     const std::string Long(10 * 1024 * 1024, '(');
     W.LoadText("4\n" + Long + "\n1 =\n");
-    EXPECT_EQ(W.Messages(), (Strings{"Error in line" + Long, CountMsg}));
+    // The message quotes the line's first 80 characters only.
+    EXPECT_EQ(W.Messages(), (Strings{"Error in line" + std::string(80, '(') + "\xe2\x80\xa6", CountMsg}));
 }
 
 TEST(TextRules, IntegerConversion) {

@@ -68,3 +68,6 @@ inline std::string FourRowCages(const std::string& FirstTarget = "10 +") {
 
 const std::string SizeMsg = "First data line must be the puzzle size 4 to 9, found ";
 const std::string CountMsg = "Error, cages do not define all cells";
+// What a message puts after the 80 characters it quotes of a longer line.
+const std::string Ellipsis = "\xe2\x80\xa6";
+const std::string TooLargeMsg = "Case file too large: a case file holds at most 16 MiB (16777216 bytes)";

@@ -69,9 +69,22 @@ const std::vector<THostileCase>& HostileCases() {
     static const std::vector<THostileCase> Cases = {
         // First, before any other row has raised the high-water mark: it must stay flat.
         {"HundredMegabytesOfComments",
+         // Over the 16 MiB of a case file: refused before a line is read.
          [](std::ofstream& O) {
              const std::string Comment = "{" + std::string(98, 'c') + "\n";
              for (size_t Written = 0; Written < 100u * 1024 * 1024; Written += Comment.size()) O << Comment;
+             O << "4\n" << FourRowCages();
+         },
+         [] { return Strings{TooLargeMsg}; },
+         0,
+         0,
+         false,
+         {},
+         16},
+        {"FifteenMegabytesOfComments",
+         [](std::ofstream& O) {
+             const std::string Comment = "{" + std::string(98, 'c') + "\n";
+             for (size_t Written = 0; Written < 15u * 1024 * 1024; Written += Comment.size()) O << Comment;
              O << "4\n" << FourRowCages();
          },
          [] { return Strings{}; },
@@ -79,12 +92,30 @@ const std::vector<THostileCase>& HostileCases() {
          4,
          true,
          {{{0, 0}, " 1011+10"}, {{3, 3}, " 1110"}},
-         32},
+         16},
+        {"SeventeenMegabyteLineOfOneCell",
+         [](std::ofstream& O) { Text(O, "4\n" + Repeat("(1,1),", 17u * 1024 * 1024 / 6) + "\n5 +\n"); },
+         [] { return Strings{TooLargeMsg}; },
+         0,
+         0,
+         false,
+         {},
+         16},
+        {"TenMegabyteTargetLineInError",
+         // Quoted by its first 80 characters, not echoed whole.
+         [](std::ofstream& O) { Text(O, "4\n(1,1)\n1" + std::string(TenMb, '0') + " ?\n"); },
+         [] { return Strings{"Error 2 in line 1" + std::string(79, '0') + Ellipsis, CountMsg}; },
+         4,
+         1,
+         false,
+         {},
+         64},
         {"BinaryDataAsSizeLine",
          [](std::ofstream& O) { Text(O, AllBytes(64)); },
          // Bytes 0-9 and 11-12 make blank lines; the first line that is not blank runs
          // from byte 14 over the end of the block to the next LF.
-         [] { return Strings{SizeMsg + ByteRange(14, 255) + ByteRange(0, 9)}; },
+         // It is quoted by its first 80 characters.
+         [] { return Strings{SizeMsg + ByteRange(14, 93) + Ellipsis}; },
          0,
          0,
          false,
@@ -93,10 +124,10 @@ const std::vector<THostileCase>& HostileCases() {
         {"BinaryDataAfterTheSizeLine",
          [](std::ofstream& O) { Text(O, "4\n" + AllBytes(64)); },
          [] {
-             std::string Target = ByteRange(33, 255);
+             std::string Target = ByteRange(33, 112);
              for (char& C : Target)
                  if (C >= 'A' && C <= 'Z') C = static_cast<char>(C - 'A' + 'a');
-             return Strings{"Error in line" + ByteRange(0, 9), "Error 2 in line " + Target, CountMsg};
+             return Strings{"Error in line" + ByteRange(0, 9), "Error 2 in line " + Target + Ellipsis, CountMsg};
          },
          4,
          1,
@@ -129,7 +160,7 @@ const std::vector<THostileCase>& HostileCases() {
          16},
         {"TenMegabyteSizeLine",
          [](std::ofstream& O) { Text(O, "4" + std::string(TenMb, '0') + "\n"); },
-         [] { return Strings{SizeMsg + "4" + std::string(TenMb, '0')}; },
+         [] { return Strings{SizeMsg + "4" + std::string(79, '0') + Ellipsis}; },
          0,
          0,
          false,
@@ -159,8 +190,8 @@ const std::vector<THostileCase>& HostileCases() {
              Text(O, "4\n(1,1)" + Repeat(")(", ParenRuns) + "\n1 =\n" + Repeat(")(", ParenRuns) + "\n2 =\n");
          },
          [] {
-             return Strings{"Error in line(1,1)" + Repeat("),(", ParenRuns), "Error in line" + Repeat("),(", ParenRuns),
-                            CountMsg};
+             return Strings{"Error in line(1,1)" + Repeat("),(", 25) + Ellipsis,
+                            "Error in line" + Repeat("),(", 26) + ")," + Ellipsis, CountMsg};
          },
          4,
          2,
@@ -250,7 +281,7 @@ const std::vector<THostileCase>& HostileCases() {
              for (int R = 1; R <= 9; ++R)
                  for (int C = 1; C <= 9; ++C)
                      L += (L.empty() ? "(" : ",(") + std::to_string(C) + "," + std::to_string(R) + ")";
-             return Strings{"Error in line" + L, CountMsg};
+             return Strings{"Error in line" + L.substr(0, 80) + Ellipsis, CountMsg};
          },
          4,
          1,
@@ -386,9 +417,11 @@ TEST_P(HostileFiles, KnownMessagesKnownStateBoundedMemory) {
         for (const std::string& T : W.Row(R)) Flags |= T.size() > 1;
     EXPECT_EQ(Flags, C.LaidOut);
     for (const auto& [Cell, Text] : C.Cells) EXPECT_EQ(W.F().BoardGrid.Cells(Cell.first, Cell.second), Text);
-    bool LineError = false;
-    for (const auto& M : Got) LineError |= M.rfind("Error in line", 0) == 0 || M.rfind("Error 2 in line", 0) == 0;
-    EXPECT_EQ(W.F().ErrLbl.Visible(), LineError);
+    // The label stays after a line error, and after a file too large to read at all.
+    bool Kept = false;
+    for (const auto& M : Got)
+        Kept |= M.rfind("Error in line", 0) == 0 || M.rfind("Error 2 in line", 0) == 0 || M == TooLargeMsg;
+    EXPECT_EQ(W.F().ErrLbl.Visible(), Kept);
     ExpectUsable(W);
 }
 
