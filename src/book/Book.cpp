@@ -9,6 +9,7 @@
 #include <QPdfWriter>
 #include <algorithm>
 
+#include "platform/FileWriting.h"
 #include "platform/Services.h"
 #include "platform/qt/GridPainting.h"
 

@@ -6,6 +6,7 @@
 #include "Jobs.h"
 #include "generator/Generator.h"
 #include "generator/Grader.h"
+#include "platform/FileWriting.h"
 #include "platform/Services.h"
 
 namespace zkcli {

@@ -19,7 +19,9 @@ struct TGuiApplication::TQuiet {
 
 TGuiApplication::TGuiApplication() : Quiet(std::make_unique<TQuiet>()) {
     if (QCoreApplication::instance()) return;
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    // The pictures are drawn off any screen, whatever the caller's environment names: a
+    // platform without its display (wayland, xcb) would abort the program.
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
     static int Argc = 1;
     static char Name[] = "zelkan-cli";
     static char* Argv[] = {Name, nullptr};

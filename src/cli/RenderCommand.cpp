@@ -8,6 +8,7 @@
 #include "CliWindow.h"
 #include "Commands.h"
 #include "GuiApplication.h"
+#include "platform/FileWriting.h"
 #include "platform/Services.h"
 #include "platform/qt/GridPainting.h"
 

@@ -6,6 +6,7 @@
 #include "drawing/BoardDrawing.h"
 #include "game/CageAids.h"
 #include "model/CellText.h"
+#include "platform/FileWriting.h"
 #include "platform/Services.h"
 
 namespace {
@@ -333,14 +334,10 @@ bool TGameSession::OpenNewPuzzle(const TNewPuzzle& Puzzle, const std::string& Fo
     std::error_code Failed;
     std::filesystem::create_directories(Folder, Failed);
     const std::string Path = (std::filesystem::path(Folder) / Puzzle.FileName).string();
-    {
-        std::ofstream Out(Path, std::ios::binary | std::ios::trunc);
-        Out << Puzzle.CaseText;
-        Out.close();
-        if (Failed || Out.fail()) {
-            ShowMessage("The new puzzle could not be written to " + Path);
-            return false;
-        }
+    std::string Reason = Failed ? Failed.message() : std::string();
+    if (Failed || !WriteWholeFile(Path, Puzzle.CaseText, Reason)) {
+        ShowMessage("The new puzzle could not be written to " + Path + ": " + Reason);
+        return false;
     }
     OpenCase(Path, Puzzle.Title);
     return true;

@@ -4,19 +4,10 @@
 
 namespace {
 
-const char* const LevelNames[] = {"easy", "medium", "hard", "extreme"};
 // The largest cage of the window's puzzles, as zelkan-cli generate makes them by default.
 constexpr int32_t MaxCage = 6;
 
 }  // namespace
-
-std::string LevelName(int32_t Level) { return Level >= 1 && Level <= 4 ? LevelNames[Level - 1] : ""; }
-
-int32_t LevelOfName(const std::string& Name) {
-    for (int32_t L = 1; L <= 4; ++L)
-        if (Name == LevelNames[L - 1]) return L;
-    return 0;
-}
 
 bool MakeNewPuzzle(const TNewPuzzleChoice& Choice, TNewPuzzle& Out, std::string& Error) {
     if (Choice.Size < 4 || Choice.Size > 9 || LevelName(Choice.Level).empty()) {

@@ -9,6 +9,9 @@
 #include <cstdint>
 #include <string>
 
+// The levels' names, LevelName and LevelOfName, are the grader's.
+#include "generator/Grader.h"
+
 struct TNewPuzzleChoice {
     int32_t Size = 9;   // 4..9
     int32_t Level = 3;  // 1 easy, 2 medium, 3 hard, 4 extreme
@@ -23,11 +26,6 @@ struct TNewPuzzle {
     std::string Title;        // "9x9 hard #1234"
     std::string FileName;     // "9x9-hard-1234.txt"
 };
-
-// "easy", "medium", "hard", "extreme"; empty for a level out of range.
-std::string LevelName(int32_t Level);
-// 0 for a name that is none of them.
-int32_t LevelOfName(const std::string& Name);
 
 // The largest seed the dialog takes; drawn seeds stay below it too.
 constexpr uint64_t MaxSeed = 999999999;

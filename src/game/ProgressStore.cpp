@@ -1,5 +1,6 @@
 #include "game/ProgressStore.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
@@ -7,13 +8,13 @@
 #include <sstream>
 #include <system_error>
 
+#include "platform/FileReading.h"
+#include "platform/FileWriting.h"
+
 namespace {
 
 const char* const Magic = "zelkan-progress";
 constexpr int Version = 1;
-// Larger files are not progress of ours: a full 9 x 9 history of a long game is far smaller.
-constexpr std::uintmax_t MaxFileBytes = 8u << 20;
-constexpr size_t MaxMoves = 200000;
 
 std::string Hex(uint64_t V, int Digits) {
     std::string S(static_cast<size_t>(Digits), '0');
@@ -193,7 +194,7 @@ std::optional<TProgress> DecodeProgress(const std::string& Bytes, const std::str
     auto History = Field(7, "history");
     size_t Count = 0;
     if (!History || History->size() != 2 || !ParseNumber((*History)[0], Count) ||
-        !ParseNumber((*History)[1], P.Cursor) || Count > MaxMoves || P.Cursor > Count || Lines.size() != 8 + Count)
+        !ParseNumber((*History)[1], P.Cursor) || Count > MaxSavedMoves || P.Cursor > Count || Lines.size() != 8 + Count)
         return std::nullopt;
     for (size_t I = 0; I < Count; ++I) {
         auto Changes = Field(8 + I, "move");
@@ -208,6 +209,9 @@ std::optional<TProgress> DecodeProgress(const std::string& Bytes, const std::str
     }
     // Only the one spelling this version writes: no leading zeros, no capital hex digits.
     if (EncodeProgress(P) != Bytes) return std::nullopt;
+    // The writer never saves more; a forged or older file keeps its game at the bound
+    // rather than overflow the clock.
+    P.ElapsedMs = std::min(P.ElapsedMs, MaxElapsedMs);
     return P;
 }
 
@@ -217,17 +221,31 @@ std::string TProgressStore::FileOf(const std::string& Key) const {
 
 std::optional<TProgress> TProgressStore::Load(const std::string& Key, int32_t N) const {
     if (FFolder.empty()) return std::nullopt;
-    std::error_code Failed;
-    const std::string Path = FileOf(Key);
-    if (!std::filesystem::is_regular_file(Path, Failed)) return std::nullopt;
-    const std::uintmax_t Bytes = std::filesystem::file_size(Path, Failed);
-    if (Failed || Bytes > MaxFileBytes) return std::nullopt;
-    std::ifstream In(Path, std::ios::binary);
-    if (!In) return std::nullopt;
-    std::ostringstream All;
-    All << In.rdbuf();
-    if (In.bad()) return std::nullopt;
-    return DecodeProgress(All.str(), Key, N);
+    // Tested on the open descriptor: a pipe put in its place after any test of the name
+    // must not hold the window at its start.
+    std::string Bytes, Reason;
+    if (ReadSmallFile(FileOf(Key), MaxProgressBytes, Bytes, Reason) != TReadOutcome::roRead) return std::nullopt;
+    return DecodeProgress(Bytes, Key, N);
+}
+
+void FitHistory(TProgress& P) {
+    // Every move line is "move" and one blank and ten characters a change, then a line end.
+    const auto LineBytes = [](const TMove& M) { return 5 + 11 * M.size(); };
+    TProgress Bare = P;
+    Bare.Moves.clear();
+    Bare.Cursor = 0;
+    // The history line's two numbers may grow by up to 20 digits once moves are back.
+    const size_t Fixed = EncodeProgress(Bare).size() + 20;
+    size_t Bytes = Fixed;
+    for (const TMove& M : P.Moves) Bytes += LineBytes(M);
+    size_t Front = 0, Back = P.Moves.size();
+    const auto Fits = [&] { return Back - Front <= MaxSavedMoves && Bytes <= MaxProgressBytes; };
+    while (!Fits() && Front < P.Cursor) Bytes -= LineBytes(P.Moves[Front++]);
+    while (!Fits() && Back > Front) Bytes -= LineBytes(P.Moves[--Back]);
+    if (Front == 0 && Back == P.Moves.size()) return;
+    P.Moves.erase(P.Moves.begin() + static_cast<std::ptrdiff_t>(Back), P.Moves.end());
+    P.Moves.erase(P.Moves.begin(), P.Moves.begin() + static_cast<std::ptrdiff_t>(Front));
+    P.Cursor = std::min(P.Cursor - Front, P.Moves.size());
 }
 
 bool TProgressStore::Save(const TProgress& P, std::string& Error) const {
@@ -241,28 +259,13 @@ bool TProgressStore::Save(const TProgress& P, std::string& Error) const {
         Error = FFolder + ": " + Failed.message();
         return false;
     }
+    TProgress Kept = P;
+    FitHistory(Kept);
+    Kept.ElapsedMs = std::clamp<int64_t>(Kept.ElapsedMs, 0, MaxElapsedMs);
     const std::string Path = FileOf(P.PuzzleKey);
-    const std::string Temp = Path + ".part";
-    {
-        std::ofstream Out(Temp, std::ios::binary | std::ios::trunc);
-        if (!Out) {
-            Error = Temp + ": cannot be written";
-            return false;
-        }
-        const std::string Text = EncodeProgress(P);
-        Out.write(Text.data(), static_cast<std::streamsize>(Text.size()));
-        Out.close();
-        if (Out.fail()) {
-            std::filesystem::remove(Temp, Failed);
-            Error = Temp + ": the write failed (is the disk full?)";
-            return false;
-        }
-    }
-    std::filesystem::rename(Temp, Path, Failed);
-    if (Failed) {
-        std::error_code Ignored;
-        std::filesystem::remove(Temp, Ignored);
-        Error = Path + ": " + Failed.message();
+    std::string Reason;
+    if (!WriteWholeFile(Path, EncodeProgress(Kept), Reason)) {
+        Error = Path + ": " + Reason;
         return false;
     }
     return true;
@@ -270,6 +273,10 @@ bool TProgressStore::Save(const TProgress& P, std::string& Error) const {
 
 void TProgressStore::Remove(const std::string& Key) const {
     if (FFolder.empty()) return;
-    std::error_code Ignored;
-    std::filesystem::remove(FileOf(Key), Ignored);
+    // Only what the writer could have left there: a pipe or a folder at the name is
+    // nobody's progress, and not ours to take away.
+    std::error_code Failed;
+    const std::filesystem::file_status S = std::filesystem::symlink_status(FileOf(Key), Failed);
+    if (Failed || !(std::filesystem::is_regular_file(S) || std::filesystem::is_symlink(S))) return;
+    std::filesystem::remove(FileOf(Key), Failed);
 }

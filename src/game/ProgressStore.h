@@ -16,6 +16,13 @@
 #include "game/UndoHistory.h"
 #include "model/Puzzle.h"
 
+// The bounds of a progress file, one for its writer and its reader alike: what the writer
+// saves the reader takes. A longer history loses its oldest undo steps as it is saved,
+// never the board; time past the bound is kept as the bound.
+constexpr size_t MaxSavedMoves = 200000;
+constexpr size_t MaxProgressBytes = size_t{8} << 20;
+constexpr int64_t MaxElapsedMs = int64_t{100} * 24 * 3600 * 1000;  // 100 days
+
 struct TProgress {
     std::string PuzzleKey;
     int32_t N = 0;
@@ -40,6 +47,11 @@ std::string EncodeProgress(const TProgress& P);
 // and every part of it lies on an N x N board; otherwise nothing.
 std::optional<TProgress> DecodeProgress(const std::string& Bytes, const std::string& Key, int32_t N);
 
+// Drops the oldest undo steps until the history and the file it makes fit the bounds
+// above; when every step left is one to redo, the farthest of those go next. The values
+// and notes, the game itself, stay.
+void FitHistory(TProgress& P);
+
 class TProgressStore {
 public:
     explicit TProgressStore(std::string Folder) : FFolder(std::move(Folder)) {}
@@ -47,8 +59,9 @@ public:
     std::string FileOf(const std::string& Key) const;
     // Nothing when there is no file, or one that does not read as progress of this puzzle.
     std::optional<TProgress> Load(const std::string& Key, int32_t N) const;
-    // Writes through a temporary file, so a failed write leaves the old progress whole.
-    // False with Error set when the folder or the file cannot be written.
+    // Fits the history to the bounds, then writes the file whole (WriteWholeFile), so a
+    // failed write leaves the old progress as it was. False with Error set when the folder
+    // or the file cannot be written.
     bool Save(const TProgress& P, std::string& Error) const;
     void Remove(const std::string& Key) const;
 

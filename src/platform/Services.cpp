@@ -72,31 +72,6 @@ std::string KindOfNonFile(unsigned Mode) {
     return "not a regular file";
 }
 
-bool WriteWholeFile(const std::string& Path, const std::string& Bytes, std::string& Reason) {
-    const int Fd = ::open(Path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (Fd < 0) {
-        Reason = std::strerror(errno);
-        return false;
-    }
-    int Failed = 0;
-    for (size_t Done = 0; Done < Bytes.size() && !Failed;) {
-        const ssize_t N = ::write(Fd, Bytes.data() + Done, Bytes.size() - Done);
-        if (N < 0 && errno == EINTR) continue;
-        if (N <= 0)
-            Failed = N < 0 ? errno : ENOSPC;
-        else
-            Done += static_cast<size_t>(N);
-    }
-    // A full disk can show only at the close, when the last blocks go out.
-    if (::close(Fd) != 0 && !Failed) Failed = errno;
-    if (!Failed) return true;
-    Reason = std::strerror(Failed);
-    struct stat St {};
-    // A device (/dev/full) is no partial file of ours.
-    if (::stat(Path.c_str(), &St) == 0 && S_ISREG(St.st_mode)) ::unlink(Path.c_str());
-    return false;
-}
-
 std::string ExtractFileName(const std::string& Path) {
     size_t Slash = Path.find_last_of('/');
     return Slash == std::string::npos ? Path : Path.substr(Slash + 1);

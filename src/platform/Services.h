@@ -42,11 +42,6 @@ std::string WhyNoFile(const std::string& Path);
 // The same words for a file mode (st_mode) that is not a regular file's.
 std::string KindOfNonFile(unsigned Mode);
 
-// Writes Bytes as the whole content of the file at Path and closes it, every step checked.
-// On any failure (a full disk, a file size limit, no permission) the partial file is
-// removed and Reason says what failed; answers false then.
-bool WriteWholeFile(const std::string& Path, const std::string& Bytes, std::string& Reason);
-
 // The file name part of a path: what follows the last '/'.
 std::string ExtractFileName(const std::string& Path);
 

@@ -57,9 +57,10 @@ TRun Cli(const Strings& Args, const std::string& StdoutTo, const std::string& Be
     return RunProgram(ZELKAN_CLI, Args, StdoutTo, Before);
 }
 
-// Writing more than nothing fails with "File too large", as on a full disk; the signal
-// that the limit raises is ignored, as a full disk raises none.
-const std::string NoRoom = "trap '' XFSZ; ulimit -f 0;";
+// Writing more than nothing fails with "File too large", as on a full disk. The signal
+// that the limit raises stays at its default, as a user's shell leaves it: the programs
+// themselves must keep it from killing them.
+const std::string NoRoom = "ulimit -f 0;";
 
 struct TOutputFault {
     const char* Name;
@@ -151,6 +152,78 @@ std::vector<TFileFault> FileFaults() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, NoRoomForTheFile, ::testing::ValuesIn(FileFaults()),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
+
+// What may stand where a command writes its file: a pipe (which blocked the command for
+// ever), a link (whose target was overwritten), an old file under a size limit (which was
+// removed). {OUT} is the file, {DIR} the folder it is in.
+struct TWrittenFile {
+    const char* Name;
+    Strings Args;
+    std::string FileName;  // of the file written in {DIR}
+};
+
+std::vector<TWrittenFile> WrittenFiles() {
+    std::vector<TWrittenFile> Rows;
+    // generate names its files itself; a first run in a folder of its own finds the name.
+    TTempDir Probe;
+    const Strings Generate = {"generate", "--size", "4", "--seed", "1", "-o"};
+    Strings First = Generate;
+    First.push_back(Probe.Dir());
+    const TCall Made = Call(First);
+    Rows.push_back({"Generate", Generate, std::filesystem::path(OutputLines(Made.Out).at(0)).filename().string()});
+#ifdef ZELKAN_HAS_QT
+    Rows.push_back({"Render", {"render", FixturePath("example4.txt"), "-o"}, "out.png"});
+    Rows.push_back({"Book", {"book", "--size", "4", "--count", "1", "--seed", "1", "-o"}, "out.pdf"});
+#endif
+    return Rows;
+}
+
+Strings ArgsFor(const TWrittenFile& W, const TTempDir& D) {
+    Strings Args = W.Args;
+    Args.push_back(W.Args[0] == "generate" ? D.Dir() : D.Dir() + W.FileName);
+    return Args;
+}
+
+class WrittenFileDestinations : public ::testing::TestWithParam<TWrittenFile> {};
+
+TEST_P(WrittenFileDestinations, APipeThereIsRefusedAtOnceAndLeftAlone) {
+    TTempDir D;
+    const std::string Out = D.Dir() + GetParam().FileName;
+    ASSERT_EQ(::mkfifo(Out.c_str(), 0600), 0);
+    const TRun R = Cli(ArgsFor(GetParam(), D), "/dev/null");
+    EXPECT_EQ(R.Status, 2) << R.Err;
+    EXPECT_NE(R.Err.find("a pipe, not a regular file"), std::string::npos) << R.Err;
+    struct stat St {};
+    ASSERT_EQ(::lstat(Out.c_str(), &St), 0);
+    EXPECT_TRUE(S_ISFIFO(St.st_mode));
+}
+
+TEST_P(WrittenFileDestinations, ALinkThereIsReplacedAndItsTargetKept) {
+    TTempDir D;
+    const std::string Out = D.Dir() + GetParam().FileName;
+    const std::string Target = D.Write("target", "precious");
+    std::filesystem::create_symlink(Target, Out);
+    const TRun R = Cli(ArgsFor(GetParam(), D), "/dev/null");
+    EXPECT_EQ(R.Status, 0) << R.Err;
+    EXPECT_EQ(FileBytes(Target), "precious");
+    EXPECT_FALSE(std::filesystem::is_symlink(Out));
+    EXPECT_GT(std::filesystem::file_size(Out), 0u);
+}
+
+TEST_P(WrittenFileDestinations, AnOldFileOutlivesAFileSizeLimit) {
+    TTempDir D;
+    const std::string Out = D.Write(GetParam().FileName, "old");
+    const TRun R = Cli(ArgsFor(GetParam(), D), "/dev/null", NoRoom);
+    EXPECT_EQ(R.Status, 2) << R.Err;
+    EXPECT_NE(R.Err.find("File too large, nothing kept"), std::string::npos) << R.Err;
+    EXPECT_EQ(FileBytes(Out), "old");
+    Strings Left;
+    for (const auto& E : std::filesystem::directory_iterator(D.Path)) Left.push_back(E.path().filename().string());
+    EXPECT_EQ(Left, Strings{GetParam().FileName});
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, WrittenFileDestinations, ::testing::ValuesIn(WrittenFiles()),
                          [](const auto& Info) { return std::string(Info.param.Name); });
 
 struct TBadNumber {
