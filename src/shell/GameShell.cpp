@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -41,6 +42,8 @@
 #include "platform/qt/GridPainting.h"
 #include "platform/qt/QtFace.h"
 #include "game/CageAids.h"
+#include "platform/FileReading.h"
+#include "platform/FileWriting.h"
 #include "platform/Services.h"
 #include "ui/U_Zelkan2.h"
 
@@ -65,6 +68,9 @@ int64_t SteadyNow() {
     using namespace std::chrono;
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
+
+// The largest case Save case as copies: far past any case the reader takes.
+constexpr size_t MaxCopiedCaseBytes = size_t{64} << 20;
 
 std::string Local(const QString& Path) { return QFile::encodeName(Path).toStdString(); }
 QString FromLocal(const std::string& Path) { return QFile::decodeName(Path.c_str()); }
@@ -446,13 +452,33 @@ void TGameShell::SaveCaseAs() {
     Box.selectFile(QFileInfo(From).fileName());
     if (Exec(Box) != QDialog::Accepted || Box.selectedFiles().isEmpty()) return;
     const QString To = Box.selectedFiles().first();
-    if (QFileInfo(To).absoluteFilePath() == QFileInfo(From).absoluteFilePath()) return;
-    QFile::remove(To);
-    if (!QFile::copy(From, To)) Tell(QStringLiteral("The case could not be saved as ") + To);
+    // The same file by another way (a linked folder, a second link) is still the case
+    // itself: writing it over could only lose it.
+    if (IsSameFile(Local(From), Local(To))) {
+        Tell(QStringLiteral("The case is that file already; nothing was saved: ") + To);
+        return;
+    }
+    std::string Bytes, Reason;
+    const TReadOutcome Read = ReadSmallFile(Local(From), MaxCopiedCaseBytes, Bytes, Reason);
+    if (Read != TReadOutcome::roRead || !WriteWholeFile(Local(To), Bytes, Reason))
+        Tell(QStringLiteral("The case could not be saved as ") + To + QStringLiteral(": ") + QtText(Reason));
 }
 
-bool TGameShell::WritePdf(const QString& File) {
-    QPdfWriter Pdf(File);
+bool TGameShell::WritePdf(const QString& File, std::string& Reason) {
+    // Made in memory and written whole: the painter's end does not see a disk that is
+    // full, and a pipe at the name must not hold the window.
+    QByteArray Bytes;
+    QBuffer Buffer(&Bytes);
+    Buffer.open(QIODevice::WriteOnly);
+    if (!PaintPdf(Buffer)) {
+        Reason = "the page could not be drawn";
+        return false;
+    }
+    return WriteWholeFile(Local(File), std::string(Bytes.constData(), static_cast<size_t>(Bytes.size())), Reason);
+}
+
+bool TGameShell::PaintPdf(QIODevice& Device) {
+    QPdfWriter Pdf(&Device);
     Pdf.setTitle(QtText(Form.Label1.Caption()));
     Pdf.setCreator(QStringLiteral("Zelkan"));
     Pdf.setPageSize(QPageSize(QPageSize::A4));
@@ -490,7 +516,9 @@ void TGameShell::ExportPdf() {
     if (Exec(Box) != QDialog::Accepted || Box.selectedFiles().isEmpty()) return;
     const QString File = Box.selectedFiles().first();
     zkshell::SetFolder(QStringLiteral("dialog/pdfFolder"), QFileInfo(File).absolutePath());
-    if (!WritePdf(File)) Tell(QStringLiteral("The PDF could not be written to ") + File);
+    std::string Reason;
+    if (!WritePdf(File, Reason))
+        Tell(QStringLiteral("The PDF could not be written to ") + File + QStringLiteral(": ") + QtText(Reason));
 }
 
 void TGameShell::About() {

@@ -4,6 +4,7 @@
 // (game/GameSession.h); this shell only wires it to Qt, and keeps the settings.
 #pragma once
 
+#include <QIODevice>
 #include <QLabel>
 #include <QMenuBar>
 #include <QObject>
@@ -48,7 +49,9 @@ public:
     // True while a new puzzle is being made.
     bool Making() const { return Worker.joinable() && !WorkerDone; }
     // Prints the board, one puzzle to a page, into a PDF file; false when it cannot be written.
-    bool WritePdf(const QString& File);
+    // The page as a PDF, written whole to File; false with Reason when it is not.
+    bool WritePdf(const QString& File, std::string& Reason);
+    bool PaintPdf(QIODevice& Device);
 
 protected:
     bool eventFilter(QObject* Watched, QEvent* E) override;

@@ -1,82 +1,202 @@
 #include "Settings.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <algorithm>
+#include <cstdio>
+#include <memory>
+
+#include "model/TextRules.h"
+#include "platform/FileReading.h"
+#include "platform/FileWriting.h"
 
 namespace zkshell {
 
 namespace {
 
-constexpr int MaxRecent = 8;
+// Where QSettings would keep the program's one file (~/.config/zelkan.conf on Linux, in
+// the default format, or under the path a caller set with QSettings::setPath). Both of
+// its formats on Linux are the same text, which the private copy is read and written in. It is found through a name
+// that has no file, since a QSettings reads its own file as it is made.
+QString TheFile() {
+    const QSettings Probe(QSettings::defaultFormat(), QSettings::UserScope, QStringLiteral("zelkan-settings-location"));
+    const QFileInfo Where(Probe.fileName());
+    return Where.dir().filePath(QStringLiteral("zelkan.") + Where.suffix());
+}
 
-// One file for the program (~/.config/zelkan.conf on Linux) rather than one under an
-// organisation's folder.
-QSettings Store() { return QSettings(QSettings::defaultFormat(), QSettings::UserScope, QStringLiteral("zelkan")); }
+// The settings of this run: a private copy of the file, read once, which QSettings reads
+// and writes; each change goes back to the real file whole.
+class TStore {
+public:
+    explicit TStore(const QString& Real) : FReal(Real) {
+        const QString Copy = FWork.filePath(QStringLiteral("zelkan.conf"));
+        std::string Bytes, Reason;
+        const std::string Path = QFile::encodeName(Real).toStdString();
+        const TReadOutcome Got = ReadSmallFile(Path, static_cast<size_t>(MaxSettingsBytes), Bytes, Reason);
+        if (Got == TReadOutcome::roRead) {
+            std::string Why;
+            WriteWholeFile(QFile::encodeName(Copy).toStdString(), Bytes, Why);
+        } else if (Got != TReadOutcome::roMissing) {
+            // Not ours to replace: what cannot be read is not written over either.
+            FKeep = false;
+            std::fprintf(stderr, "zelkan: the settings file %s is not read (%s); starting with the defaults\n",
+                         EscapeControls(Path).c_str(), EscapeControls(Reason).c_str());
+        }
+        FSettings = std::make_unique<QSettings>(Copy, QSettings::IniFormat);
+    }
+    const QString& Real() const { return FReal; }
+    QSettings& Settings() { return *FSettings; }
+    void Save() {
+        FSettings->sync();
+        if (!FKeep) return;
+        std::string Bytes, Reason;
+        QDir().mkpath(QFileInfo(FReal).absolutePath());
+        if (ReadSmallFile(QFile::encodeName(FSettings->fileName()).toStdString(), static_cast<size_t>(MaxSettingsBytes),
+                          Bytes, Reason) != TReadOutcome::roRead ||
+            !WriteWholeFile(QFile::encodeName(FReal).toStdString(), Bytes, Reason)) {
+            if (!FTold)
+                std::fprintf(stderr, "zelkan: the settings could not be saved to %s: %s\n",
+                             EscapeControls(QFile::encodeName(FReal).toStdString()).c_str(),
+                             EscapeControls(Reason).c_str());
+            FTold = true;
+        }
+    }
+
+private:
+    QString FReal;
+    QTemporaryDir FWork;
+    std::unique_ptr<QSettings> FSettings;
+    bool FKeep = true;
+    bool FTold = false;
+};
+
+// One store per settings file: a caller that points QSettings elsewhere (a test's own
+// folder) gets a fresh one for it.
+TStore& Store() {
+    static std::unique_ptr<TStore> Current;
+    const QString Real = TheFile();
+    if (!Current || Current->Real() != Real) Current = std::make_unique<TStore>(Real);
+    return *Current;
+}
+
+QVariant Value(const QString& Key, const QVariant& Default = QVariant()) {
+    return Store().Settings().value(Key, Default);
+}
+
+void SetValues(const QList<std::pair<QString, QVariant>>& Values) {
+    TStore& S = Store();
+    for (const auto& [Key, V] : Values) S.Settings().setValue(Key, V);
+    S.Save();
+}
+
+void SetValue(const QString& Key, const QVariant& V) { SetValues({{Key, V}}); }
+
+// Coordinates past this lie on no screen of any desktop: the file was not written by us.
+constexpr int MaxCoordinate = 1 << 20;
 
 }  // namespace
 
-bool Flag(const QString& Key, bool Default) { return Store().value(Key, Default).toBool(); }
+QString SettingsFile() { return TheFile(); }
 
-void SetFlag(const QString& Key, bool On) { Store().setValue(Key, On); }
+bool Flag(const QString& Key, bool Default) { return Value(Key, Default).toBool(); }
 
-QStringList RecentCases() { return Store().value(QStringLiteral("recent/cases")).toStringList(); }
+void SetFlag(const QString& Key, bool On) { SetValue(Key, On); }
 
-void AddRecentCase(const QString& Path) {
-    QSettings S(Store());
-    QStringList List = S.value(QStringLiteral("recent/cases")).toStringList();
-    List.removeAll(Path);
-    List.prepend(Path);
-    while (List.size() > MaxRecent) List.removeLast();
-    S.setValue(QStringLiteral("recent/cases"), List);
+QStringList RecentCases() {
+    QStringList List = Value(QStringLiteral("recent/cases")).toStringList();
+    if (List.size() > MaxRecentCases) List.resize(MaxRecentCases);
+    return List;
 }
 
-QString Folder(const QString& Key) { return Store().value(Key).toString(); }
+void AddRecentCase(const QString& Path) {
+    QStringList List = RecentCases();
+    List.removeAll(Path);
+    List.prepend(Path);
+    if (List.size() > MaxRecentCases) List.resize(MaxRecentCases);
+    SetValue(QStringLiteral("recent/cases"), List);
+}
 
-void SetFolder(const QString& Key, const QString& Path) { Store().setValue(Key, Path); }
+QString Folder(const QString& Key) { return Value(Key).toString(); }
+
+void SetFolder(const QString& Key, const QString& Path) { SetValue(Key, Path); }
 
 TNewPuzzleSettings NewPuzzleChoice() {
-    QSettings S(Store());
     TNewPuzzleSettings Choice;
-    Choice.Size = S.value(QStringLiteral("newPuzzle/size"), Choice.Size).toInt();
-    Choice.Level = std::clamp(S.value(QStringLiteral("newPuzzle/level"), Choice.Level).toInt(), 1, 4);
-    Choice.Seed = S.value(QStringLiteral("newPuzzle/seed")).toString();
+    Choice.Size = std::clamp(Value(QStringLiteral("newPuzzle/size"), Choice.Size).toInt(), 4, 9);
+    Choice.Level = std::clamp(Value(QStringLiteral("newPuzzle/level"), Choice.Level).toInt(), 1, 4);
+    Choice.Seed = Value(QStringLiteral("newPuzzle/seed")).toString().left(20);
     return Choice;
 }
 
 void SetNewPuzzleChoice(const TNewPuzzleSettings& Choice) {
-    QSettings S(Store());
-    S.setValue(QStringLiteral("newPuzzle/size"), Choice.Size);
-    S.setValue(QStringLiteral("newPuzzle/level"), Choice.Level);
-    S.setValue(QStringLiteral("newPuzzle/seed"), Choice.Seed);
+    SetValues({{QStringLiteral("newPuzzle/size"), Choice.Size},
+               {QStringLiteral("newPuzzle/level"), Choice.Level},
+               {QStringLiteral("newPuzzle/seed"), Choice.Seed}});
+}
+
+std::optional<QPoint> WindowOnScreens(QPoint At, QSize Frame, const QList<QRect>& Screens) {
+    if (Screens.isEmpty()) return std::nullopt;
+    // In 64 bits: the extremes of int plus a frame's size do not fit in int.
+    const auto Overlap = [&](const QRect& S) {
+        const int64_t L = std::max<int64_t>(At.x(), S.left()), T = std::max<int64_t>(At.y(), S.top());
+        const int64_t R = std::min<int64_t>(int64_t{At.x()} + Frame.width(), int64_t{S.left()} + S.width());
+        const int64_t B = std::min<int64_t>(int64_t{At.y()} + Frame.height(), int64_t{S.top()} + S.height());
+        return R > L && B > T ? (R - L) * (B - T) : int64_t{0};
+    };
+    const QRect* Best = &Screens.front();
+    int64_t Most = Overlap(*Best);
+    for (const QRect& S : Screens)
+        if (const int64_t O = Overlap(S); O > Most) {
+            Most = O;
+            Best = &S;
+        }
+    // The top-left corner in, and as much of the window as the screen has room for.
+    const auto Fit = [](int64_t V, int64_t Low, int64_t Length, int64_t Size) {
+        return static_cast<int>(std::clamp(V, Low, std::max(Low, Low + Length - Size)));
+    };
+    return QPoint(Fit(At.x(), Best->left(), Best->width(), Frame.width()),
+                  Fit(At.y(), Best->top(), Best->height(), Frame.height()));
 }
 
 std::optional<QPoint> WindowPosition() {
-    QSettings S(Store());
-    if (!S.contains(QStringLiteral("window/position"))) return std::nullopt;
-    return S.value(QStringLiteral("window/position")).toPoint();
+    const QVariant V = Value(QStringLiteral("window/position"));
+    if (!V.isValid() || !V.canConvert<QPoint>()) return std::nullopt;
+    const QPoint At = V.toPoint();
+    if (std::abs(At.x()) > MaxCoordinate || std::abs(At.y()) > MaxCoordinate) return std::nullopt;
+    QList<QRect> Screens;
+    for (const QScreen* S : QGuiApplication::screens()) Screens.push_back(S->availableGeometry());
+    // The design size of the window's client area, a frame smaller than any it has.
+    return WindowOnScreens(At, QSize(1118, 725), Screens);
 }
 
-void SetWindowPosition(QPoint At) { Store().setValue(QStringLiteral("window/position"), At); }
+void SetWindowPosition(QPoint At) { SetValue(QStringLiteral("window/position"), At); }
 
 std::optional<TLastGame> LastGame() {
-    QSettings S(Store());
     TLastGame Game;
-    Game.Case = S.value(QStringLiteral("last/case")).toString();
+    Game.Case = Value(QStringLiteral("last/case")).toString();
     if (Game.Case.isEmpty()) return std::nullopt;
-    Game.Key = S.value(QStringLiteral("last/key")).toString();
-    Game.Size = S.value(QStringLiteral("last/size")).toInt();
-    Game.Title = S.value(QStringLiteral("last/title")).toString();
+    Game.Key = Value(QStringLiteral("last/key")).toString();
+    Game.Size = Value(QStringLiteral("last/size")).toInt();
+    Game.Title = Value(QStringLiteral("last/title")).toString();
     return Game;
 }
 
 void SetLastGame(const TLastGame& Game) {
-    QSettings S(Store());
-    S.setValue(QStringLiteral("last/case"), Game.Case);
-    S.setValue(QStringLiteral("last/key"), Game.Key);
-    S.setValue(QStringLiteral("last/size"), Game.Size);
-    S.setValue(QStringLiteral("last/title"), Game.Title);
+    SetValues({{QStringLiteral("last/case"), Game.Case},
+               {QStringLiteral("last/key"), Game.Key},
+               {QStringLiteral("last/size"), Game.Size},
+               {QStringLiteral("last/title"), Game.Title}});
 }
 
-void ForgetLastGame() { Store().remove(QStringLiteral("last")); }
+void ForgetLastGame() {
+    TStore& S = Store();
+    S.Settings().remove(QStringLiteral("last"));
+    S.Save();
+}
 
 }  // namespace zkshell

@@ -2,20 +2,32 @@
 // the folders the file dialogs start in, the choices of the New puzzle dialog, where the
 // window was, and the game that was being played when the program closed. Everything the
 // shell remembers goes through here, so the file's keys and their checks live in one place.
+//
+// The file (~/.config/zelkan.conf) is read once, and only when it is a regular file under
+// MaxSettingsBytes, opened without waiting; anything else (a pipe, a device, a huge file)
+// leaves the defaults, said once on standard error, and is never written over. Every
+// change is written whole through WriteWholeFile: a link at the file's name is replaced,
+// its target untouched, and a failed write keeps the old file.
 #pragma once
 
+#include <QList>
 #include <QPoint>
+#include <QRect>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <optional>
 
 namespace zkshell {
 
+constexpr qsizetype MaxSettingsBytes = qsizetype{1} << 20;
+constexpr qsizetype MaxRecentCases = 10;
+
 // A switch of the menus, by its key ("view/markErrors", "edit/clearPeerNotes", ...).
 bool Flag(const QString& Key, bool Default);
 void SetFlag(const QString& Key, bool On);
 
-// The cases opened last, newest first.
+// The cases opened last, newest first; at most MaxRecentCases of them, whatever the file holds.
 QStringList RecentCases();
 // Puts Path at the top of the recent cases (once).
 void AddRecentCase(const QString& Path);
@@ -33,7 +45,8 @@ struct TNewPuzzleSettings {
 TNewPuzzleSettings NewPuzzleChoice();
 void SetNewPuzzleChoice(const TNewPuzzleSettings& Choice);
 
-// The top-left corner of the window's frame when it last closed.
+// The top-left corner of the window's frame when it last closed, moved onto a screen of
+// today's (WindowOnScreens); nothing when none is kept or there is no screen.
 std::optional<QPoint> WindowPosition();
 void SetWindowPosition(QPoint At);
 
@@ -47,5 +60,14 @@ struct TLastGame {
 std::optional<TLastGame> LastGame();
 void SetLastGame(const TLastGame& Game);
 void ForgetLastGame();
+
+// At moved so that a window of the size Frame, placed there, lies within one of Screens
+// (their available areas): the one it overlaps most, else the first. Any int is taken,
+// the extremes included, without overflow. Nothing when Screens is empty.
+std::optional<QPoint> WindowOnScreens(QPoint At, QSize Frame, const QList<QRect>& Screens);
+
+// Where the settings live, and whether they were read from there; for the tests and the
+// one line on standard error.
+QString SettingsFile();
 
 }  // namespace zkshell
