@@ -676,7 +676,12 @@ TEST_F(TPlayerGuiTest, TheWindowComesBackWhereItsFrameWasAndOntoAScreen) {
     ASSERT_NE(W, nullptr);
     W->setFramePosition(QPoint(20, 30));
     Settle();
-    const QPoint Frame = W->framePosition();
+    Stop();
+    Start();
+    // Where the screen holds it (the test's screen may be smaller than the window), and
+    // from then on exactly there, start after start: nothing creeps.
+    const QPoint Frame = Face->Window()->windowHandle()->framePosition();
+    EXPECT_EQ(Frame.y(), 30);
     for (int Run = 0; Run < 3; ++Run) {
         Stop();
         Start();
