@@ -5,8 +5,8 @@
 
 namespace zkgen {
 
-TWorkMeter& WorkMeter() {
-    thread_local TWorkMeter Meter;
+TWorkBudget& WorkMeter() {
+    thread_local TWorkBudget Meter;
     return Meter;
 }
 
@@ -22,7 +22,7 @@ bool IsOperator(char Op) { return Op == '+' || Op == 'x' || Op == '-' || Op == '
 // call through std::function for each of them cost more than the walk itself.
 template <class TVisit>
 struct TFillingWalk {
-    TWorkMeter& Meter;
+    TWorkBudget& Meter;
     const TCageShape& Cage;
     const TDomain* Domains;
     const TVisit& Visit;
@@ -32,7 +32,7 @@ struct TFillingWalk {
     std::vector<int64_t> MinRest, MaxRest;  // least and most the cells from i on add up to (most: multiply)
 
     bool Walk(int I, int64_t Acc) {
-        if (++Meter.Steps, Meter.Over()) return false;
+        if (!Meter.Spend()) return false;
         if (I == R) {
             if (!Complete(Acc)) return true;
             return Visit(Chosen.data());
@@ -47,7 +47,7 @@ struct TFillingWalk {
             if (V < 1 || V > 15 || !(Free & (1u << V))) return true;
             Chosen[static_cast<size_t>(I)] = static_cast<TDomain>(1u << V);
             // The step of the filling itself, as the walk one level down counts it.
-            if (++Meter.Steps, Meter.Over()) return false;
+            if (!Meter.Spend()) return false;
             return Visit(Chosen.data());
         }
         while (Free) {
