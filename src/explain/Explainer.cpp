@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "budget/WorkBudget.h"
 #include "explain/Phrases.h"
 #include "generator/CageFillings.h"
 #include "generator/Reasoning.h"
@@ -18,29 +19,9 @@ using zkgen::LowestValue;
 using zkgen::PopCount;
 using zkgen::TCageShape;
 using zkgen::TDomain;
-using TSteady = std::chrono::steady_clock;
 
 // Thrown from deep inside a search when its time is up.
 struct TOutOfTime {};
-
-class TDeadline {
-public:
-    explicit TDeadline(std::optional<TSteady::time_point> Until)
-        : Limited(Until.has_value()), End(Until.value_or(TSteady::time_point())) {}
-    // Cheap enough for inner loops: looks at the clock every few hundred calls, the first
-    // call included.
-    void Tick() {
-        if (Limited && ++Ticks % 256 == 0) Now();
-    }
-    void Now() const {
-        if (Limited && TSteady::now() > End) throw TOutOfTime{};
-    }
-
-private:
-    bool Limited;
-    TSteady::time_point End;
-    uint32_t Ticks = 255;
-};
 
 TDomain Bit(int V) { return static_cast<TDomain>(1u << V); }
 TDomain NotesToDomain(TNotes Notes) { return static_cast<TDomain>(Notes << 1); }
@@ -428,10 +409,10 @@ namespace {
 constexpr int64_t ListingBudget = 20'000'000;
 
 zkgen::TPuzzleShape ListedShape(int32_t N, const std::vector<TCagerec>& Cages, int64_t NodeBudget, bool& Over) {
-    zkgen::TWorkMeter& Meter = zkgen::WorkMeter();
-    const zkgen::TWorkMeter Outer = Meter;
-    const bool Bound = NodeBudget > 0 && Outer.Budget == 0;
-    if (Bound) Meter = {0, ListingBudget};
+    TWorkBudget& Meter = zkgen::WorkMeter();
+    const TWorkBudget Outer = Meter;
+    const bool Bound = NodeBudget > 0 && !Outer.Bounded();
+    if (Bound) Meter = TWorkBudget(ListingBudget);
     zkgen::TPuzzleShape Shape = zkgen::BuildShape(N, Cages);
     Over = Bound && Meter.Over();
     if (Bound) Meter = Outer;
@@ -485,9 +466,14 @@ TStep TExplainer::Next(const TBoardState& Board, std::optional<TTime> Until, std
         if (Col < Board.Values.size() && Row < Board.Values[Col].size())
             Value[static_cast<size_t>(C)] = Board.Values[Col][Row];
     }
-    TDeadline Clock(Until);
+    TWorkBudget Clock = Until ? TWorkBudget::Until(*Until) : TWorkBudget();
     const zkgen::TPuzzleShape& Shape = Reasoner->Shape();
-    const zkgen::TReasonClock Ticks{[&Clock] { Clock.Tick(); }, [&Clock] { Clock.Now(); }};
+    const zkgen::TReasonClock Ticks{[&Clock] {
+                                        if (!Clock.Spend()) throw TOutOfTime{};
+                                    },
+                                    [&Clock] {
+                                        if (!Clock.LookAtClock()) throw TOutOfTime{};
+                                    }};
     const TNarrator Search(Shape, W, Ticks);
     auto Wrong = [&](int C, TPhrase Phrase, std::vector<std::string> Args) {
         Step.Kind = TStepKind::WrongValue;
