@@ -717,7 +717,7 @@ void TGameShell::RefreshContinue() {
         connect(A, &QAction::triggered, this, [this, Case, Title] { Run([=, this] { OpenCheckedCase(Case, Title, true); }); });
         if (Count == 20) break;
     }
-    if (Count == 0) Continue->addAction(QStringLiteral("Continue->addAction(QStringLiteral("No unfinished game"))No unfinished game"))->setEnabled(false);
+    if (Count == 0) Continue->addAction(QStringLiteral("&No unfinished game"))->setEnabled(false);
 }
 
 void TGameShell::ShowStatistics() {
