@@ -696,7 +696,7 @@ constexpr int64_t ListingBudget = 20'000'000;
 zkgen::TPuzzleShape ListedShape(int32_t N, const std::vector<TCagerec>& Cages, int64_t NodeBudget, bool& Over) {
     TWorkBudget& Meter = zkgen::WorkMeter();
     const TWorkBudget Outer = Meter;
-    const bool Bound = NodeBudget > 0 && !Outer.Bounded();
+    const bool Bound = NodeBudget > 0 && Outer.Limit() <= 0;
     if (Bound) Meter = TWorkBudget(ListingBudget);
     zkgen::TPuzzleShape Shape = zkgen::BuildShape(N, Cages);
     Over = Bound && Meter.Over();
