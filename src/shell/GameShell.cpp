@@ -42,6 +42,7 @@
 
 #include "CaseCheck.h"
 #include "ExplainStrip.h"
+#include "PlayerView.h"
 #include "Settings.h"
 #include "platform/qt/GridPainting.h"
 #include "platform/qt/QtFace.h"
@@ -130,6 +131,10 @@ TGameShell::TGameShell(TForm1& AForm, TQtFace& AFace, TGameShellPlaces Places)
     Ticker->setInterval(250);
     connect(Ticker, &QTimer::timeout, this, [this] { Refresh(); });
     Ticker->start();
+    if (zkshell::Flag(QStringLiteral("view/playerLayout"), false)) {
+        Action(QStringLiteral("actionPlayerLayout"))->setChecked(true);
+        SetPlayerLayout(true);
+    }
     Refresh();
 }
 
@@ -257,6 +262,14 @@ void TGameShell::Build() {
     Fillings->setCheckable(true);
     Fillings->setChecked(zkshell::Flag(QStringLiteral("view/cageFillings"), false));
     Fillings->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+F")));
+    View->addSeparator();
+    QAction* Layout = Add(View, QStringLiteral("actionPlayerLayout"), QStringLiteral("&Player layout"), [this] {
+        const bool On = Action(QStringLiteral("actionPlayerLayout"))->isChecked();
+        zkshell::SetFlag(QStringLiteral("view/playerLayout"), On);
+        SetPlayerLayout(On);
+    });
+    Layout->setCheckable(true);
+    Layout->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+L")));
 
     QMenu* Help = Bar->addMenu(QStringLiteral("&Help"));
     Add(Help, QStringLiteral("actionHowToPlay"), QStringLiteral("&How to play"), [this] {
@@ -302,7 +315,7 @@ void TGameShell::Run(const std::function<void()>& Do) {
 }
 
 void TGameShell::FocusBoard() {
-    QWidget* Grid = Face.WidgetOf(Form.BoardGrid);
+    QWidget* Grid = Player && Player->isVisible() ? Player->Board() : Face.WidgetOf(Form.BoardGrid);
     if (!Grid || !Face.Window() || !Face.Window()->isVisible()) return;
     if (FSession->Paused() && PauseCover)
         PauseCover->setFocus(Qt::OtherFocusReason);
@@ -342,6 +355,7 @@ void TGameShell::Refresh() {
     Action(QStringLiteral("actionClearCell"))->setEnabled(G.TakesMoves());
     PlacePauseCover();
     RefreshCageFillings();
+    if (Player) Player->Refresh();
     Timer->setText(Making() ? QStringLiteral("Making a puzzle...")
                             : QtText(FormatElapsed(G.ElapsedMs())) + (G.Paused() ? QStringLiteral(" (paused)") : QString()));
     if (Form.CaseFileName != LastCase) RememberCase();
@@ -638,7 +652,10 @@ void TGameShell::SetPaused(bool On) {
 
 void TGameShell::PlacePauseCover() {
     if (!PauseCover) return;
-    QWidget* Grid = Face.WidgetOf(Form.BoardGrid);
+    const bool Scaled = Player && Player->isVisible();
+    QWidget* Grid = Scaled ? Player->Board() : Face.WidgetOf(Form.BoardGrid);
+    QWidget* Host = Scaled ? static_cast<QWidget*>(Player) : Face.ClientArea();
+    if (PauseCover->parentWidget() != Host) PauseCover->setParent(Host);
     if (!FSession->Paused() || !Grid) {
         if (PauseCover->isVisible()) {
             const bool HadFocus = PauseCover->hasFocus();
@@ -648,7 +665,7 @@ void TGameShell::PlacePauseCover() {
         return;
     }
     // Over the whole board, so that none of its values shows.
-    const QRect Area(Grid->mapTo(Face.ClientArea(), QPoint(0, 0)), Grid->size());
+    const QRect Area(Grid->mapTo(Host, QPoint(0, 0)), Grid->size());
     if (PauseCover->geometry() != Area) PauseCover->setGeometry(Area);
     if (!PauseCover->isVisible()) {
         PauseCover->show();
@@ -756,4 +773,43 @@ void TGameShell::ShowStatistics() {
     Layout->addWidget(Buttons);
     Dialog.resize(720, 320);
     Exec(Dialog);
+}
+
+TPlayerView* TGameShell::PlayerLayout() const { return Player && !Player->isHidden() ? Player : nullptr; }
+
+void TGameShell::SetPlayerLayout(bool On) {
+    QWidget* Window = Face.Window();
+    if (!Window) return;
+    if (On && !Player) Player = new TPlayerView(Form, Face, *FSession);
+    if (!Player) return;
+    if (On) {
+        Player->SetShown(true);
+        Player->HoldStrip(FExplain->Strip());
+        // As large as the screen's free area allows, and no larger.
+        if (QScreen* On_ = Window->screen()) {
+            const QRect Room = On_->availableGeometry();
+            // Before the window manager has framed the window its frame is unknown: room
+            // for a title bar and borders is left all the same.
+            const QSize Frame = (Window->frameGeometry().size() - Window->size()).expandedTo(QSize(16, 48));
+            Window->setMinimumSize(0, 0);
+            const QSize Size = TPlayerView::StartSize(Room, Frame);
+            if (!Window->isMaximized()) Window->resize(Size);
+            if (Window->isVisible() && Window->windowHandle()) {
+                QPoint Corner = Window->windowHandle()->framePosition();
+                Corner.setX(std::clamp(Corner.x(), Room.left(), std::max(Room.left(), Room.right() + 1 - Size.width() - Frame.width())));
+                Corner.setY(std::clamp(Corner.y(), Room.top(), std::max(Room.top(), Room.bottom() + 1 - Size.height() - Frame.height())));
+                Window->windowHandle()->setFramePosition(Corner);
+            }
+        }
+    } else {
+        Player->SetShown(false);
+        FExplain->ReturnToClientArea();
+        // Back to the window as designed.
+        if (!Window->isMaximized()) {
+            Window->layout()->activate();
+            Window->resize(Window->minimumSizeHint());
+        }
+    }
+    PlacePauseCover();
+    FocusBoard();
 }
