@@ -11,6 +11,7 @@
 #include "generator/Grader.h"
 #include "generator/HumanSolver.h"
 #include "generator/Random.h"
+#include "model/CaseWriter.h"
 
 using namespace zkgen;
 
@@ -653,19 +654,13 @@ bool GeneratePuzzle(int32_t Size, int32_t Level, int32_t MaxCage, uint64_t Seed,
 }
 
 std::string CaseFileText(const TGeneratedPuzzle& Puzzle) {
-    std::string Text = "{ Zelkan puzzle: size " + std::to_string(Puzzle.Size) + ", difficulty " +
-                       LevelName(Puzzle.Level) + ", seed " + std::to_string(Puzzle.Seed);
-    if (Puzzle.MaxCage != 6) Text += ", largest cage " + std::to_string(Puzzle.MaxCage);
-    Text += " }\n" + std::to_string(Puzzle.Size) + "\n";
-    for (const TCagerec& Cage : Puzzle.Cages) {
-        for (size_t I = 0; I < Cage.Cells.size(); ++I) {
-            if (I) Text += ',';
-            Text += '(' + std::to_string(Cage.Cells[I].Col + 1) + ',' + std::to_string(Cage.Cells[I].Row + 1) + ')';
-        }
-        Text += '\n' + std::to_string(Cage.Target) + ' ' + Cage.Op + '\n';
-    }
-    return Text;
+    std::string Comment = "Zelkan puzzle: size " + std::to_string(Puzzle.Size) + ", difficulty " +
+                          LevelName(Puzzle.Level) + ", seed " + std::to_string(Puzzle.Seed);
+    if (Puzzle.MaxCage != 6) Comment += ", largest cage " + std::to_string(Puzzle.MaxCage);
+    return WriteCase(PuzzleOf(Puzzle), Comment);
 }
+
+TPuzzle PuzzleOf(const TGeneratedPuzzle& Puzzle) { return TPuzzle{Puzzle.Size, Puzzle.Cages}; }
 
 std::string CaseFileName(const TGeneratedPuzzle& Puzzle) {
     return std::to_string(Puzzle.Size) + "x" + std::to_string(Puzzle.Size) + "-" + LevelName(Puzzle.Level) + "-" +

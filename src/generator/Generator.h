@@ -23,9 +23,11 @@ struct TGeneratedPuzzle {
 bool GeneratePuzzle(int32_t Size, int32_t Level, int32_t MaxCage, uint64_t Seed, TGeneratedPuzzle& Out,
                     std::string& Error);
 
-// The puzzle as a case file: a comment line naming size, difficulty and seed, the size
-// line, then each cage's cell list and target line.
+// The puzzle as a case file (model/CaseWriter.h) after a comment line naming size,
+// difficulty and seed.
 std::string CaseFileText(const TGeneratedPuzzle& Puzzle);
+// The puzzle alone: its size and cages.
+TPuzzle PuzzleOf(const TGeneratedPuzzle& Puzzle);
 // "9x9-hard-42.txt"
 std::string CaseFileName(const TGeneratedPuzzle& Puzzle);
 

@@ -34,3 +34,13 @@ void TForm1::FitGridToCells(TStringGrid& Grid) {
     } while (Grid.VisibleRowCount() + Grid.FixedRows != Grid.RowCount());
     Grid.Repaint();
 }
+
+void TForm1::PlaceErrorLabel() {
+    // The label's designed place (600, 360) lies on row 7 of a 7 x 7 board and larger:
+    // there it goes below the board, where it hides no cell and takes no click of one.
+    constexpr int DesignedTop = 360;
+    constexpr int GapBelowBoard = 8;
+    const int BoardBottom = BoardGrid.Top() + BoardGrid.Height();
+    const int Top = BoardBottom <= DesignedTop ? DesignedTop : BoardBottom + GapBelowBoard;
+    ErrLbl.SetBounds(ErrLbl.Left(), Top, ErrLbl.Width(), ErrLbl.Height());
+}

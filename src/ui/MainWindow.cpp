@@ -171,16 +171,6 @@ void TForm1::ReformatMemo(TMemo& Memo) {
     Memo.SetWordWrap(true);
 }
 
-void TForm1::PlaceErrorLabel() {
-    // The label's designed place (600, 360) lies on row 7 of a 7 x 7 board and larger:
-    // there it goes below the board, where it hides no cell and takes no click of one.
-    constexpr int DesignedTop = 360;
-    constexpr int GapBelowBoard = 8;
-    const int BoardBottom = BoardGrid.Top() + BoardGrid.Height();
-    const int Top = BoardBottom <= DesignedTop ? DesignedTop : BoardBottom + GapBelowBoard;
-    ErrLbl.SetBounds(ErrLbl.Left(), Top, ErrLbl.Width(), ErrLbl.Height());
-}
-
 void TForm1::LoadBtnClick(TObject*) {
     if (OpenDialog1.Execute()) LoadCaseFile(OpenDialog1.FileName);
 }

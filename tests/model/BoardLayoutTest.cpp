@@ -4,9 +4,27 @@
 #include <string>
 #include <vector>
 
+#include "model/CageLayout.h"
+#include "model/CaseReader.h"
 #include "support/TestSupport.h"
 
 namespace {
+
+// The puzzle read with no window and laid out alone gives the texts the window's grid
+// holds, and the window's cells the same edges.
+void ExpectTheWindowsLayout(TWindowFixture& W, const std::string& Text) {
+    TCaseReading R = ReadCase(Text);
+    const TCellTexts Texts = LayOutPuzzle(R.Puzzle);
+    ASSERT_EQ(Texts.size(), static_cast<size_t>(W.F().BoardSize));
+    for (int Col = 0; Col < W.F().BoardSize; ++Col)
+        for (int Row = 0; Row < W.F().BoardSize; ++Row)
+            EXPECT_EQ(Texts[static_cast<size_t>(Col)][static_cast<size_t>(Row)], W.F().BoardGrid.Cells(Col, Row))
+                << Col << "," << Row;
+    ASSERT_EQ(R.Puzzle.Cages.size(), W.F().Cages.size());
+    for (size_t K = 0; K < R.Puzzle.Cages.size(); ++K)
+        for (size_t I = 0; I < R.Puzzle.Cages[K].Cells.size(); ++I)
+            EXPECT_EQ(R.Puzzle.Cages[K].Cells[I].Edges, W.F().Cages[K].Cells[I].Edges);
+}
 
 using Strings = std::vector<std::string>;
 
@@ -109,6 +127,7 @@ TEST_P(CageShapes, OpenExactlyTheSharedEdges) {
     // The cells keep the same flags as their texts.
     for (const TCellrec& Cell : W.F().Cages[0].Cells)
         EXPECT_EQ(Cell.Edges, W.F().BoardGrid.Cells(Cell.Col, Cell.Row).substr(1, 4));
+    ExpectTheWindowsLayout(W, "4\n" + C.Cells + "\n" + C.Target + "\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -131,9 +150,19 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CageLayout, LaterCageWinsWhereCagesOverlap) {
     TWindowFixture W;
-    W.LoadText("4\n(1,1),(2,1)\n3 +\n(2,1)\n2 =\n");
+    const std::string Text = "4\n(1,1),(2,1)\n3 +\n(2,1)\n2 =\n";
+    W.LoadText(Text);
     EXPECT_EQ(W.F().BoardGrid.Cells(0, 0), " 1011+3");
     EXPECT_EQ(W.F().BoardGrid.Cells(1, 0), " 1111=2");
+    ExpectTheWindowsLayout(W, Text);
+}
+
+TEST(CageLayout, ThePuzzleAloneLaysOutAsTheWindowOnWholeBoards) {
+    for (const std::string Name : {"example4.txt", "whole-board6.txt", "spoilt-cell-moved.txt"}) {
+        TWindowFixture W;
+        W.F().LoadCaseFile(FixturePath(Name));
+        ExpectTheWindowsLayout(W, FileBytes(FixturePath(Name)));
+    }
 }
 
 TEST(CageLayout, NoCagesOnlyFocusesTheGrid) {
