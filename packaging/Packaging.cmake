@@ -25,6 +25,12 @@ install(FILES ${CMAKE_BINARY_DIR}/packaging/zelkan-cli.1.gz DESTINATION ${CMAKE_
 install(FILES ${CMAKE_BINARY_DIR}/packaging/changelog.gz ${ZELKAN_PACKAGING}/doc/copyright
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/zelkan)
 
+# zelkan-cli is a static program on purpose (src/cli/CMakeLists.txt); lintian is told so.
+get_property(ZELKAN_CLI_STATIC GLOBAL PROPERTY ZELKAN_CLI_STATIC)
+if(ZELKAN_CLI_STATIC)
+  install(FILES ${ZELKAN_PACKAGING}/lintian/zelkan DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides)
+endif()
+
 # The icon in the usual sizes beside the scalable one: the title bar and the menus show it
 # without Qt's SVG plugin (rendered from the SVG with rsvg-convert).
 foreach(size 16 22 24 32 48 64 128 256 512)

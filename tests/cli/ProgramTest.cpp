@@ -2,11 +2,13 @@
 // handed to the drawing program beside it.
 #include <gtest/gtest.h>
 
+#include <elf.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -54,8 +56,47 @@ TRun RunProgram(const std::string& Program, const Strings& Args, const Strings& 
 
 const std::string Cli = ZELKAN_CLI_EXE;
 
-// The dynamic loader names every library it loads, dlopen'ed ones too.
+// Whether the program names a dynamic loader (a PT_INTERP header) or a library it needs
+// (DT_NEEDED), read from its ELF headers.
+struct TLinkage {
+    bool Readable = false, Interpreter = false, NeedsLibraries = false;
+};
+TLinkage LinkageOf(const std::string& Program) {
+    TLinkage L;
+    const std::string Bytes = FileBytes(Program);
+    if (Bytes.size() < sizeof(Elf64_Ehdr) || Bytes.compare(0, 4, ELFMAG) != 0 || Bytes[EI_CLASS] != ELFCLASS64)
+        return L;
+    Elf64_Ehdr H;
+    std::memcpy(&H, Bytes.data(), sizeof H);
+    for (size_t I = 0; I < H.e_phnum; ++I) {
+        const size_t At = H.e_phoff + I * H.e_phentsize;
+        if (At + sizeof(Elf64_Phdr) > Bytes.size()) return L;
+        Elf64_Phdr P;
+        std::memcpy(&P, Bytes.data() + At, sizeof P);
+        if (P.p_type == PT_INTERP) L.Interpreter = true;
+        if (P.p_type != PT_DYNAMIC) continue;
+        for (size_t D = P.p_offset; D + sizeof(Elf64_Dyn) <= P.p_offset + P.p_filesz && D + sizeof(Elf64_Dyn) <= Bytes.size();
+             D += sizeof(Elf64_Dyn)) {
+            Elf64_Dyn E;
+            std::memcpy(&E, Bytes.data() + D, sizeof E);
+            if (E.d_tag == DT_NULL) break;
+            if (E.d_tag == DT_NEEDED) L.NeedsLibraries = true;
+        }
+    }
+    L.Readable = true;
+    return L;
+}
+
+// The dynamic loader names every library it loads, dlopen'ed ones too. Where zelkan-cli
+// is linked whole (static), there is no loader: it names neither one nor a library, and
+// the commands run all the same.
 TEST(Program, CommandsThatDrawNothingLoadNoQt) {
+    const TLinkage Linkage = LinkageOf(Cli);
+    ASSERT_TRUE(Linkage.Readable);
+    const bool Static = !Linkage.Interpreter;
+    if (Static) {
+        EXPECT_FALSE(Linkage.NeedsLibraries);
+    }
     TTempDir D;
     const std::string Script = D.Write("show.script", "load " + FixturePath("example4.txt") + "\nshow\n");
     const Strings Commands[] = {
@@ -69,6 +110,10 @@ TEST(Program, CommandsThatDrawNothingLoadNoQt) {
         SCOPED_TRACE(Args[0]);
         const TRun R = RunProgram(Cli, Args, {"LD_DEBUG=libs"}, D);
         EXPECT_EQ(R.Status, 0) << R.Err;
+        if (Static) {
+            EXPECT_EQ(R.Err.find("calling init: /"), std::string::npos);
+            continue;
+        }
         EXPECT_NE(R.Err.find("calling init: /"), std::string::npos) << "no report of the loader";
         EXPECT_EQ(R.Err.find("libQt"), std::string::npos);
         EXPECT_EQ(R.Err.find("libX11"), std::string::npos);
