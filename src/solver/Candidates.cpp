@@ -29,7 +29,7 @@
 #include "platform/Services.h"
 #include "solver/CandidateCount.h"
 #include "solver/SolverLimits.h"
-#include "ui/U_Zelkan2.h"
+#include "solver/Solver.h"
 
 #include "TupleWalk.h"
 
@@ -76,9 +76,9 @@ bool SpreadOverLines(const TCagerec& Cage) {
 
 }  // namespace
 
-bool TForm1::NotOnOneLine(const TCagerec& Cage) { return SpreadOverLines(Cage); }
+bool zksolve::NotOnOneLine(const TCagerec& Cage) { return SpreadOverLines(Cage); }
 
-bool TForm1::CandidateFitsCage(const TCagerec& Cage, int32_t K) {
+bool zksolve::CandidateFitsCage(const TCagerec& Cage, int32_t K) {
     if (K < 0) return false;
     const size_t Index = static_cast<size_t>(K);
     std::vector<uint8_t> Values;
@@ -240,12 +240,12 @@ int64_t CountCageCandidates(const TCagerec& Cage, int32_t BoardSize) {
 
 int64_t LastCandidateWork() { return CandidateWork; }
 
-void TForm1::BuildCandidates(TCagerec& Cage) {
+int64_t zksolve::BuildCandidates(TCagerec& Cage, int32_t BoardSize, TCandidateScratch& Scratch) {
     // The lists keep their room for the next solve of the same case.
     for (TCellrec& Cell : Cage.Cells) Cell.Candidates.clear();
-    CandidateLimitHit = false;
-    CandidateLimitHit = MakeCandidates(Cage, &Cage, BoardSize, CandidateScratch) > MaxCageCandidates;
-    if (CandidateLimitHit) return;
+    const int64_t Count = MakeCandidates(Cage, &Cage, BoardSize, Scratch);
+    if (Count > MaxCageCandidates) return Count;
     for (TCellrec& Cell : Cage.Cells)
         if (Cell.Candidates.capacity() > 2 * Cell.Candidates.size() + 64) Cell.Candidates.shrink_to_fit();
+    return Count;
 }
