@@ -25,6 +25,7 @@
 
 #include "combo/UcomboV2.h"
 #include "solver/CandidateScratch.h"
+#include "model/CageRules.h"
 #include "model/ValueBits.h"
 #include "platform/Services.h"
 #include "solver/CandidateCount.h"
@@ -169,9 +170,8 @@ int64_t MakeCandidates(const TCagerec& Cage, TCagerec* Lists, int32_t BoardSize,
                 ++CandidateWork;
                 int32_t Value = Cage.Op == '+' ? 0 : 1;
                 for (int J = 1; J <= GenR; ++J) {
-                    const uint32_t S = static_cast<uint32_t>(SharedComboSet.Selected[J]);
-                    Value = static_cast<int32_t>(Cage.Op == '+' ? static_cast<uint32_t>(Value) + S
-                                                                : static_cast<uint32_t>(Value) * S);
+                    const int32_t S = static_cast<int32_t>(SharedComboSet.Selected[J]);
+                    Value = Cage.Op == '+' ? zkrules::WrapAdd(Value, S) : zkrules::WrapMul(Value, S);
                 }
                 if (Value != Cage.Target) continue;
                 bool Zero = false;
@@ -193,16 +193,12 @@ int64_t MakeCandidates(const TCagerec& Cage, TCagerec* Lists, int32_t BoardSize,
             }
             SharedComboSet.Prepare(2, static_cast<uint16_t>(BoardSize), skOrderedDistinct);
             while (SharedComboSet.NextOrderedDistinct()) {
-                const int64_t A = SharedComboSet.Selected[1], B = SharedComboSet.Selected[2];
+                const int32_t A = static_cast<int32_t>(SharedComboSet.Selected[1]);
+                const int32_t B = static_cast<int32_t>(SharedComboSet.Selected[2]);
                 if (A <= 0 || B <= 0) continue;
-                bool Fits;
-                if (Cage.Op == '-') {
-                    Fits = std::llabs(A - B) == Cage.Target;
-                } else {
-                    const int64_t Big = std::max(A, B), Small = std::min(A, B);
-                    Fits = Big % Small == 0 && Big / Small == Cage.Target;
-                }
-                if (!Fits) continue;
+                if (!(Cage.Op == '-' ? zkrules::DifferenceMeets(A, B, Cage.Target)
+                                     : zkrules::QuotientMeets(A, B, Cage.Target)))
+                    continue;
                 const uint8_t Pair[2] = {static_cast<uint8_t>(A), static_cast<uint8_t>(B)};
                 Sink.Add(Pair);
             }
