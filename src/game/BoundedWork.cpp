@@ -9,7 +9,7 @@
 
 bool RunBounded(const std::function<void()>& Work, int64_t Budget) {
     std::packaged_task<bool()> Task([&Work, Budget] {
-        zkgen::WorkMeter() = {0, Budget};
+        zkgen::WorkMeter() = TWorkBudget(Budget);
         Work();
         return !zkgen::WorkMeter().Over();
     });

@@ -124,9 +124,9 @@ TEST(BoundedWork, TheWindowPaintsWhileTheWorkGoesOn) {
 
 TEST(BoundedWork, PastTheBudgetTheWorkIsNotTrusted) {
     TPumpingFace Face;
-    EXPECT_FALSE(RunBounded([] { zkgen::WorkMeter().Steps = 1001; }, 1000));
-    EXPECT_TRUE(RunBounded([] { zkgen::WorkMeter().Steps = 1000; }, 1000));
-    EXPECT_EQ(zkgen::WorkMeter().Budget, 0) << "the caller's own meter is untouched";
+    EXPECT_FALSE(RunBounded([] { zkgen::WorkMeter().Spend(1001); }, 1000));
+    EXPECT_TRUE(RunBounded([] { zkgen::WorkMeter().Spend(1000); }, 1000));
+    EXPECT_EQ(zkgen::WorkMeter().Limit(), 0) << "the caller's own meter is untouched";
 }
 
 TEST(BoundedWork, RunsOnAThreadOfItsOwnAndRaisesItsErrorsHere) {
