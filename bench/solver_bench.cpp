@@ -87,7 +87,7 @@ void SolveMasksOnly(benchmark::State& State) {
     for (auto _ : State) {
         for (TCagerec& Cage : F.Cages) F.BuildCandidates(Cage);
         TBoardArray Board = Empty(F);
-        benchmark::DoNotOptimize(SearchWithoutPruning(F, Board, &Steps));
+        benchmark::DoNotOptimize(SearchWithoutPruning(F.Puzzle, Board, &Steps));
     }
     State.counters["steps"] = static_cast<double>(Steps);
 }

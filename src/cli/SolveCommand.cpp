@@ -1,14 +1,35 @@
 #include <chrono>
 #include <cstdio>
 #include <ostream>
+#include <string>
+#include <vector>
 
 #include "CliWindow.h"
 #include "Commands.h"
 #include "Jobs.h"
 #include "platform/Services.h"
 #include "solver/SolverText.h"
+#include "solver/TraceLog.h"
 
 namespace zkcli {
+
+namespace {
+
+// The listing and the trace, written out as they come; small batches keep the memory
+// constant however long the trace.
+class TStreamTrace final : public TTraceSink {
+public:
+    explicit TStreamTrace(std::ostream& AOut) : Out(AOut) {}
+    void Take(std::vector<std::string>& Lines) override {
+        for (const std::string& L : Lines) Out << L << '\n';
+    }
+    size_t BatchSize() const override { return 4096; }
+
+private:
+    std::ostream& Out;
+};
+
+}  // namespace
 
 bool SolveLikeTheButton(TForm1& Form) {
     Form.Memo2.Clear();
@@ -34,9 +55,8 @@ int RunSolve(const TSolveOptions& Options, std::ostream& ToOut, std::ostream& To
             F.Verbosebox.SetChecked(Options.Trace);
             // The listing and the trace go out as they are made; the memo keeps the result.
             F.TraceLog.Limit = Options.TraceLimit;
-            F.TraceLog.Sink = [&Out](const std::vector<std::string>& Lines) {
-                for (const std::string& L : Lines) Out << L << '\n';
-            };
+            TStreamTrace Stream(Out);
+            F.TraceOut = &Stream;
 
             const auto Start = std::chrono::steady_clock::now();
             const bool Solved = SolveLikeTheButton(F);

@@ -6,6 +6,7 @@
 #include "explain/Phrases.h"
 #include "generator/CageFillings.h"
 #include "generator/HumanSolver.h"
+#include "model/CageRules.h"
 
 namespace zkexp {
 
@@ -652,29 +653,6 @@ TStep TrialStep(zkgen::TPuzzleShape& Shape, const TBoardArray& Solution, const T
     return Step;
 }
 
-bool CageHolds(char Op, int64_t Target, const std::vector<int>& V) {
-    switch (Op) {
-        case '+': {
-            int64_t Sum = 0;
-            for (int X : V) Sum += X;
-            return Sum == Target;
-        }
-        case 'x': {
-            int64_t Product = 1;
-            for (int X : V) Product *= X;
-            return Product == Target;
-        }
-        case '-':
-            return V.size() == 2 && std::abs(V[0] - V[1]) == Target;
-        case '/':
-            return V.size() == 2 && (V[0] == Target * V[1] || V[1] == Target * V[0]);
-        case '=':
-            return V.size() == 1 && V[0] == Target;
-        default:
-            return false;
-    }
-}
-
 }  // namespace
 
 std::string RuleName(TRule Rule) {
@@ -726,14 +704,35 @@ struct TExplainer::TMemo {
     std::vector<std::pair<int, int>> Failing;  // assumptions (cell, value) that failed
 };
 
+namespace {
+
+// With a bound on the count, listing the cages' fillings is bounded too, unless a caller
+// bounds the work already: a product cage of a dozen cells and more can wrap past 2^32,
+// where its fillings cannot be cut short, and a case of one would hold the window. A
+// generated 9 x 9 puzzle lists its cages in well under a million steps.
+constexpr int64_t ListingBudget = 20'000'000;
+
+zkgen::TPuzzleShape ListedShape(int32_t N, const std::vector<TCagerec>& Cages, int64_t NodeBudget, bool& Over) {
+    zkgen::TWorkMeter& Meter = zkgen::WorkMeter();
+    const zkgen::TWorkMeter Outer = Meter;
+    const bool Bound = NodeBudget > 0 && Outer.Budget == 0;
+    if (Bound) Meter = {0, ListingBudget};
+    zkgen::TPuzzleShape Shape = zkgen::BuildShape(N, Cages);
+    Over = Bound && Meter.Over();
+    if (Bound) Meter = Outer;
+    return Shape;
+}
+
+}  // namespace
+
 TExplainer::TExplainer(int32_t Size, const std::vector<TCagerec>& ACages, int64_t NodeBudget)
-    : N(Size),
-      Cages(ACages),
-      Shape(std::make_unique<zkgen::TPuzzleShape>(zkgen::BuildShape(Size, ACages))),
-      Memo(std::make_unique<TMemo>()) {
+    : N(Size), Cages(ACages), Memo(std::make_unique<TMemo>()) {
+    bool ListingOver = false;
+    Shape = std::make_unique<zkgen::TPuzzleShape>(ListedShape(Size, ACages, NodeBudget, ListingOver));
     Memo->Cages.resize(Shape->Cages.size());
     std::vector<std::vector<int>> Kept;
-    const int64_t Count = Shape->Valid && N >= 1 ? zkgen::CountShape(*Shape, 2, 1, &Kept, NodeBudget) : 0;
+    const int64_t Count =
+        ListingOver ? -1 : Shape->Valid && N >= 1 ? zkgen::CountShape(*Shape, 2, 1, &Kept, NodeBudget) : 0;
     if (Count < 0) {
         Verdict = TStepKind::TooHard;
     } else if (Count == 0) {
@@ -817,7 +816,7 @@ TStep TExplainer::Next(const TBoardState& Board, std::optional<TTime> Until, std
             if (Value[static_cast<size_t>(C)]) Held.push_back(Value[static_cast<size_t>(C)]);
             if (!Right(C) && (FirstWrong < 0 || C < FirstWrong)) FirstWrong = C;
         }
-        if (Held.size() != Cage.Cells.size() || CageHolds(Cage.Op, Cage.Target, Held) || FirstWrong < 0) continue;
+        if (Held.size() != Cage.Cells.size() || zkrules::ValuesMeetCage(Cage.Op, Cage.Target, Held) || FirstWrong < 0) continue;
         if (CageWrong < 0 || FirstWrong < CageWrong) CageWrong = FirstWrong, WrongCage = K;
     }
     if (CageWrong >= 0) {

@@ -1,8 +1,8 @@
 #include "game/ErrorMarks.h"
 
 #include <algorithm>
-#include <cstdlib>
 
+#include "model/CageRules.h"
 #include "model/CellText.h"
 
 TBoardValues ValuesOfGrid(const TStringGrid& Grid, int32_t N) {
@@ -23,35 +23,15 @@ bool TErrorMarks::Any() const {
 
 bool CageMissesTarget(const TCagerec& Cage, const TBoardValues& Values) {
     if (Cage.Cells.empty()) return false;
+    // The checker tests no cage of another operator, so neither do the marks.
+    if (Cage.Op != '+' && Cage.Op != 'x' && Cage.Op != '-' && Cage.Op != '/' && Cage.Op != '=') return false;
     std::vector<int32_t> V;
     for (const TCellrec& Cell : Cage.Cells) {
         const int32_t X = Values.At(Cell.Col, Cell.Row);
         if (X <= 0) return false;  // a cage is judged only once it is full
         V.push_back(X);
     }
-    // Sums and products wrap as the checker's 32-bit figures do.
-    uint32_t Sum = 0, Product = 1;
-    for (int32_t X : V) {
-        Sum += static_cast<uint32_t>(X);
-        Product *= static_cast<uint32_t>(X);
-    }
-    switch (Cage.Op) {
-        case '+':
-            return static_cast<int32_t>(Sum) != Cage.Target;
-        case 'x':
-            return static_cast<int32_t>(Product) != Cage.Target;
-        case '-':
-            if (V.size() != 2) return true;
-            return std::abs(V[0] - V[1]) != Cage.Target;
-        case '/':
-            if (V.size() != 2) return true;
-            return V[0] / V[1] != Cage.Target && V[1] / V[0] != Cage.Target;
-        case '=':
-            if (V.size() != 1) return true;
-            return V[0] != Cage.Target;
-        default:
-            return false;
-    }
+    return !zkrules::ValuesMeetCage(Cage.Op, Cage.Target, V);
 }
 
 TErrorMarks FindErrorMarks(const TBoardValues& Values, const std::vector<TCagerec>& Cages) {

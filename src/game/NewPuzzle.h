@@ -9,8 +9,7 @@
 #include <cstdint>
 #include <string>
 
-// The levels' names, LevelName and LevelOfName, are the grader's.
-#include "generator/Grader.h"
+#include "generator/Levels.h"
 
 struct TNewPuzzleChoice {
     int32_t Size = 9;   // 4..9

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "model/CageRules.h"
+
 namespace zkgen {
 
 TWorkMeter& WorkMeter() {
@@ -30,6 +32,10 @@ struct TFillingWalk {
     int R = 0;
     std::vector<TDomain> Chosen;
     std::vector<int64_t> MinRest, MaxRest;  // least and most the cells from i on add up to (most: multiply)
+    // A product's figures: exact up to ProductCap (Acc), and in 32 bits, as the program
+    // forms it, for the cells before each level.
+    std::vector<uint32_t> Wrapped;
+    static constexpr int64_t ProductCap = int64_t{1} << 40;
 
     bool Walk(int I, int64_t Acc) {
         if (++Meter.Steps, Meter.Over()) return false;
@@ -39,10 +45,11 @@ struct TFillingWalk {
         }
         TDomain Free = Domains[Cage.Cells[static_cast<size_t>(I)]];
         for (int J : Lines[static_cast<size_t>(I)]) Free &= static_cast<TDomain>(~Chosen[static_cast<size_t>(J)]);
-        if (I == R - 1 && (Cage.Op == '+' || Cage.Op == 'x')) {
+        if (I == R - 1 && (Cage.Op == '+' || (Cage.Op == 'x' && Acc * 15 < (int64_t{1} << 32)))) {
             // The last value of a sum or product is the one the target leaves; most of a
-            // walk is spent on this level.
-            const int64_t T = Cage.Target;
+            // walk is spent on this level. A product that stays below 2^32 does not wrap,
+            // so it is the target's 32 bits read as unsigned.
+            const int64_t T = Cage.Op == '+' ? int64_t{Cage.Target} : int64_t{static_cast<uint32_t>(Cage.Target)};
             const int64_t V = Cage.Op == '+' ? T - Acc : (Acc > 0 && T % Acc == 0 ? T / Acc : 0);
             if (V < 1 || V > 15 || !(Free & (1u << V))) return true;
             Chosen[static_cast<size_t>(I)] = static_cast<TDomain>(1u << V);
@@ -56,6 +63,8 @@ struct TFillingWalk {
             int64_t Next = Acc;
             if (!Fits(I, V, Acc, Next)) continue;
             Chosen[static_cast<size_t>(I)] = static_cast<TDomain>(1u << V);
+            if (Cage.Op == 'x')
+                Wrapped[static_cast<size_t>(I) + 1] = Wrapped[static_cast<size_t>(I)] * static_cast<uint32_t>(V);
             if (!Walk(I + 1, Next)) return false;
         }
         return true;
@@ -70,10 +79,10 @@ struct TFillingWalk {
                 Next = Acc + V;
                 return Next + MinRest[Rest] <= T && Next + MaxRest[Rest] >= T;
             case 'x':
-                // Values are at least 1, so the product is a divisor of the target all along.
-                Next = Acc * V;
-                if (T <= 0 || T % Next != 0) return false;
-                return MaxRest[Rest] >= T / Next;
+                Next = std::min(Acc * V, ProductCap);
+                return zkrules::ProductMayMeet(static_cast<uint64_t>(Next),
+                                               Wrapped[static_cast<size_t>(I)] * static_cast<uint32_t>(V),
+                                               static_cast<uint64_t>(MaxRest[Rest]), Cage.Target);
             case '=':
                 return V == T;
             default:  // '-' and '/' are judged once both values stand
@@ -86,17 +95,15 @@ struct TFillingWalk {
         const int64_t T = Cage.Target;
         switch (Cage.Op) {
             case '+':
-            case 'x':
                 return Acc == T;
+            case 'x':
+                return static_cast<int32_t>(Wrapped[static_cast<size_t>(R)]) == Cage.Target;
             case '=':
                 return true;
             case '-':
-            case '/': {
-                const int A = LowestValue(Chosen[0]);
-                const int B = LowestValue(Chosen[1]);
-                const int Hi = std::max(A, B), Lo = std::min(A, B);
-                return Cage.Op == '-' ? Hi - Lo == T : Hi == T * Lo;
-            }
+                return zkrules::DifferenceMeets(LowestValue(Chosen[0]), LowestValue(Chosen[1]), Cage.Target);
+            case '/':
+                return zkrules::QuotientMeets(LowestValue(Chosen[0]), LowestValue(Chosen[1]), Cage.Target);
             default:
                 return false;
         }
@@ -125,7 +132,8 @@ bool WalkFillings(const TCageShape& Cage, const TDomain* Domains, const TVisit& 
                            R,
                            std::vector<TDomain>(static_cast<size_t>(R)),
                            std::vector<int64_t>(static_cast<size_t>(R) + 1, 0),
-                           std::vector<int64_t>(static_cast<size_t>(R) + 1, 0)};
+                           std::vector<int64_t>(static_cast<size_t>(R) + 1, 0),
+                           std::vector<uint32_t>(static_cast<size_t>(R) + 1, 1)};
     if (Cage.Op == 'x') W.MaxRest[static_cast<size_t>(R)] = 1;
     for (int I = R - 1; I >= 0; --I) {
         const TDomain D = Domains[Cage.Cells[static_cast<size_t>(I)]];
@@ -133,7 +141,7 @@ bool WalkFillings(const TCageShape& Cage, const TDomain* Domains, const TVisit& 
         const int Lo = LowestValue(D), Hi = 31 - __builtin_clz(D);
         const size_t U = static_cast<size_t>(I);
         if (Cage.Op == 'x') {
-            // Beyond any target: a 32-bit target is below 2^31.
+            // Saturated: past 2^32 only the factors of two are told apart.
             W.MaxRest[U] = std::min<int64_t>(W.MaxRest[U + 1] * Hi, int64_t{1} << 40);
         } else {
             W.MinRest[U] = W.MinRest[U + 1] + Lo;

@@ -11,6 +11,7 @@
 #include "generator/Grader.h"
 #include "generator/HumanSolver.h"
 #include "generator/Random.h"
+#include "model/CageRules.h"
 #include "model/CaseWriter.h"
 
 using namespace zkgen;
@@ -54,7 +55,7 @@ struct TDraftCage {
 // What a solution puts into a cage's cells, as the operators see it.
 struct TFigures {
     size_t Count = 0;
-    int64_t Sum = 0, Product = 1;
+    int32_t Sum = 0, Product = 1;  // as the program forms them, wrapping
     int Hi = 0, Lo = 10;
 };
 
@@ -63,8 +64,8 @@ TFigures FiguresOf(const std::vector<int>& Cells, const std::vector<int>& Values
     for (int C : Cells) {
         const int V = Values[static_cast<size_t>(C)];
         ++F.Count;
-        F.Sum += V;
-        F.Product *= V;
+        F.Sum = zkrules::WrapAdd(F.Sum, V);
+        F.Product = zkrules::WrapMul(F.Product, V);
         F.Hi = std::max(F.Hi, V);
         F.Lo = std::min(F.Lo, V);
     }
@@ -76,9 +77,9 @@ TFigures FiguresOf(const std::vector<int>& Cells, const std::vector<int>& Values
 int32_t TargetOf(char Op, const TFigures& F) {
     switch (Op) {
         case '+':
-            return static_cast<int32_t>(F.Sum);
+            return F.Sum;
         case 'x':
-            return static_cast<int32_t>(F.Product);
+            return F.Product;
         case '-':
             return F.Count == 2 ? F.Hi - F.Lo : 0;
         case '/':
@@ -90,7 +91,10 @@ int32_t TargetOf(char Op, const TFigures& F) {
 }
 
 bool Meets(const TDraftCage& Cage, const std::vector<int>& Values) {
-    return TargetOf(Cage.Op, FiguresOf(Cage.Cells, Values)) == Cage.Target;
+    std::vector<int32_t> Held;
+    Held.reserve(Cage.Cells.size());
+    for (int C : Cage.Cells) Held.push_back(Values[static_cast<size_t>(C)]);
+    return zkrules::ValuesMeetCage(Cage.Op, Cage.Target, Held);
 }
 
 class TDraft {

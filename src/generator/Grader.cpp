@@ -17,13 +17,3 @@ TGrade GradePuzzle(int32_t N, const std::vector<TCagerec>& Cages) {
     Grade.Steps = Solver.Steps;
     return Grade;
 }
-
-std::string LevelName(int32_t Level) {
-    return Level >= 1 && Level <= 4 ? LevelNames[static_cast<size_t>(Level - 1)] : "";
-}
-
-int32_t LevelOfName(const std::string& Name) {
-    for (int32_t L = 1; L <= 4; ++L)
-        if (Name == LevelNames[static_cast<size_t>(L - 1)]) return L;
-    return 0;
-}

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "generator/Levels.h"
 #include "model/Puzzle.h"
 
 // Ratings, easiest first. Each level's techniques include those of the levels below:
@@ -23,11 +24,3 @@ struct TGrade {
 // Solves as a person would, always with the easiest technique that gets on, and rates the
 // puzzle by the hardest one used.
 TGrade GradePuzzle(int32_t N, const std::vector<TCagerec>& Cages);
-
-// The levels' names, easiest first: level L is LevelNames[L - 1].
-inline constexpr std::array<const char*, 4> LevelNames = {"easy", "medium", "hard", "extreme"};
-
-// The name of level 1..4; empty for anything else.
-std::string LevelName(int32_t Level);
-// The level of a name as LevelName gives it; 0 for anything else.
-int32_t LevelOfName(const std::string& Name);

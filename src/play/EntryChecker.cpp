@@ -1,22 +1,17 @@
 #include <cstdio>
-#include <cstdlib>
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "model/CageRules.h"
 #include "model/CellText.h"
 #include "platform/Services.h"
 #include "ui/U_Zelkan2.h"
 
 namespace {
 
-// Sums and products wrap as 32-bit signed values do on the hardware, without undefined
-// behaviour.
-int32_t WrapAdd(int32_t A, int32_t B) {
-    return static_cast<int32_t>(static_cast<uint32_t>(A) + static_cast<uint32_t>(B));
-}
-int32_t WrapMul(int32_t A, int32_t B) {
-    return static_cast<int32_t>(static_cast<uint32_t>(A) * static_cast<uint32_t>(B));
-}
+using zkrules::WrapAdd;
+using zkrules::WrapMul;
 
 template <class... Args>
 std::string Format(const char* Pattern, Args... A) {
@@ -124,17 +119,20 @@ void TForm1::CheckEntries(bool ShowMessages) {
                         }
                         if (Last && I != 0 && First > 0 && V > 0) {
                             if (Cage.Op == '-') {
-                                const int32_t D = std::abs(First - V);
-                                if (D != Cage.Target)
+                                if (!zkrules::DifferenceMeets(First, V, Cage.Target))
                                     ReportError(
                                         Format("For cage at (%d,%d), the positive difference must be %d, it is %d",
-                                               Cell.Col, Cell.Row, Cage.Target, D));
-                            } else if (First / V != Cage.Target && V / First != Cage.Target) {
+                                               Cell.Col, Cell.Row, Cage.Target,
+                                               static_cast<int32_t>(zkrules::PositiveDifference(First, V))));
+                            } else if (!zkrules::QuotientMeets(First, V, Cage.Target)) {
+                                // The quotient shown is the one the values make: a whole number
+                                // where the larger divides by the smaller, else the fraction.
                                 const int32_t Big = std::max(First, V), Small = std::min(First, V);
                                 ReportError(
                                     Format("For cage at (%d,%d), the qutient of larger/smaller must be %d, it is ",
                                            Cell.Col, Cell.Row, Cage.Target) +
-                                    std::to_string(Big / Small));
+                                    (Big % Small == 0 ? std::to_string(Big / Small)
+                                                      : std::to_string(Big) + "/" + std::to_string(Small)));
                             }
                         }
                         break;

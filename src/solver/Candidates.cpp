@@ -25,11 +25,12 @@
 
 #include "combo/UcomboV2.h"
 #include "solver/CandidateScratch.h"
+#include "model/CageRules.h"
 #include "model/ValueBits.h"
 #include "platform/Services.h"
 #include "solver/CandidateCount.h"
 #include "solver/SolverLimits.h"
-#include "ui/U_Zelkan2.h"
+#include "solver/Solver.h"
 
 #include "TupleWalk.h"
 
@@ -76,9 +77,9 @@ bool SpreadOverLines(const TCagerec& Cage) {
 
 }  // namespace
 
-bool TForm1::NotOnOneLine(const TCagerec& Cage) { return SpreadOverLines(Cage); }
+bool zksolve::NotOnOneLine(const TCagerec& Cage) { return SpreadOverLines(Cage); }
 
-bool TForm1::CandidateFitsCage(const TCagerec& Cage, int32_t K) {
+bool zksolve::CandidateFitsCage(const TCagerec& Cage, int32_t K) {
     if (K < 0) return false;
     const size_t Index = static_cast<size_t>(K);
     std::vector<uint8_t> Values;
@@ -169,9 +170,8 @@ int64_t MakeCandidates(const TCagerec& Cage, TCagerec* Lists, int32_t BoardSize,
                 ++CandidateWork;
                 int32_t Value = Cage.Op == '+' ? 0 : 1;
                 for (int J = 1; J <= GenR; ++J) {
-                    const uint32_t S = static_cast<uint32_t>(SharedComboSet.Selected[J]);
-                    Value = static_cast<int32_t>(Cage.Op == '+' ? static_cast<uint32_t>(Value) + S
-                                                                : static_cast<uint32_t>(Value) * S);
+                    const int32_t S = static_cast<int32_t>(SharedComboSet.Selected[J]);
+                    Value = Cage.Op == '+' ? zkrules::WrapAdd(Value, S) : zkrules::WrapMul(Value, S);
                 }
                 if (Value != Cage.Target) continue;
                 bool Zero = false;
@@ -193,16 +193,12 @@ int64_t MakeCandidates(const TCagerec& Cage, TCagerec* Lists, int32_t BoardSize,
             }
             SharedComboSet.Prepare(2, static_cast<uint16_t>(BoardSize), skOrderedDistinct);
             while (SharedComboSet.NextOrderedDistinct()) {
-                const int64_t A = SharedComboSet.Selected[1], B = SharedComboSet.Selected[2];
+                const int32_t A = static_cast<int32_t>(SharedComboSet.Selected[1]);
+                const int32_t B = static_cast<int32_t>(SharedComboSet.Selected[2]);
                 if (A <= 0 || B <= 0) continue;
-                bool Fits;
-                if (Cage.Op == '-') {
-                    Fits = std::llabs(A - B) == Cage.Target;
-                } else {
-                    const int64_t Big = std::max(A, B), Small = std::min(A, B);
-                    Fits = Big % Small == 0 && Big / Small == Cage.Target;
-                }
-                if (!Fits) continue;
+                if (!(Cage.Op == '-' ? zkrules::DifferenceMeets(A, B, Cage.Target)
+                                     : zkrules::QuotientMeets(A, B, Cage.Target)))
+                    continue;
                 const uint8_t Pair[2] = {static_cast<uint8_t>(A), static_cast<uint8_t>(B)};
                 Sink.Add(Pair);
             }
@@ -240,12 +236,12 @@ int64_t CountCageCandidates(const TCagerec& Cage, int32_t BoardSize) {
 
 int64_t LastCandidateWork() { return CandidateWork; }
 
-void TForm1::BuildCandidates(TCagerec& Cage) {
+int64_t zksolve::BuildCandidates(TCagerec& Cage, int32_t BoardSize, TCandidateScratch& Scratch) {
     // The lists keep their room for the next solve of the same case.
     for (TCellrec& Cell : Cage.Cells) Cell.Candidates.clear();
-    CandidateLimitHit = false;
-    CandidateLimitHit = MakeCandidates(Cage, &Cage, BoardSize, CandidateScratch) > MaxCageCandidates;
-    if (CandidateLimitHit) return;
+    const int64_t Count = MakeCandidates(Cage, &Cage, BoardSize, Scratch);
+    if (Count > MaxCageCandidates) return Count;
     for (TCellrec& Cell : Cage.Cells)
         if (Cell.Candidates.capacity() > 2 * Cell.Candidates.size() + 64) Cell.Candidates.shrink_to_fit();
+    return Count;
 }

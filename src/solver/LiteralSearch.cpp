@@ -6,12 +6,12 @@
 
 namespace zksearch {
 
-TLiteralSearch::TLiteralSearch(TForm1& AForm, TBoardArray& ABoard, TSearchPulse& APulse, int32_t AFirst, int32_t AEnd)
-    : TSearchBase(AForm, ABoard, APulse, AFirst, AEnd) {
+TLiteralSearch::TLiteralSearch(const TPuzzle& APuzzle, TBoardArray& ABoard, TSearchPulse& APulse, int32_t AFirst, int32_t AEnd)
+    : TSearchBase(APuzzle, ABoard, APulse, AFirst, AEnd) {
     const size_t Cells = static_cast<size_t>(N) * static_cast<size_t>(N);
     CellCages.assign(Cells, {});
     for (int32_t C = First; C < CageCount; ++C)
-        for (const TCellrec& Cell : Form.Cages[static_cast<size_t>(C)].Cells) {
+        for (const TCellrec& Cell : Puzzle.Cages[static_cast<size_t>(C)].Cells) {
             std::vector<int32_t>& List = CellCages[static_cast<size_t>(Cell.Col * N + Cell.Row)];
             if (List.empty() || List.back() != C) List.push_back(C);
         }
@@ -19,7 +19,7 @@ TLiteralSearch::TLiteralSearch(TForm1& AForm, TBoardArray& ABoard, TSearchPulse&
     OverlapFreeFrom = CageCount;
     for (int32_t C = CageCount - 1; C >= First; --C) {
         bool Repeats = false;
-        for (const TCellrec& Cell : Form.Cages[static_cast<size_t>(C)].Cells) {
+        for (const TCellrec& Cell : Puzzle.Cages[static_cast<size_t>(C)].Cells) {
             uint8_t& S = Seen[static_cast<size_t>(Cell.Col * N + Cell.Row)];
             Repeats = Repeats || S;
             S = 1;
@@ -33,7 +33,7 @@ TLiteralSearch::TLiteralSearch(TForm1& AForm, TBoardArray& ABoard, TSearchPulse&
         std::fill(Owner.begin(), Owner.end(), -1);
         int32_t E = S;
         for (bool Clash = false; E < CageCount && !Clash; ++E) {
-            for (const TCellrec& Cell : Form.Cages[static_cast<size_t>(E)].Cells) {
+            for (const TCellrec& Cell : Puzzle.Cages[static_cast<size_t>(E)].Cells) {
                 int32_t& O = Owner[static_cast<size_t>(Cell.Col * N + Cell.Row)];
                 Clash = Clash || O >= 0;
                 O = E;
@@ -145,7 +145,7 @@ bool TLiteralSearch::StretchBlocked(int32_t C) {
     if (Known) {
         if (Check) Check->Restart();
     } else {
-        StretchChecks.emplace_back(Key, MaskSearchIfFits(Form, Board, Pulse, From, To));
+        StretchChecks.emplace_back(Key, MaskSearchIfFits(Puzzle, Board, Pulse, From, To));
         Check = StretchChecks.back().second.get();
     }
     if (!Check || !Check->KeepsLiveSets()) return false;
@@ -162,7 +162,7 @@ bool TLiteralSearch::HandToMaskSearch(int32_t D, bool& Result) {
         Tail->Restart();
     } else if (!TailTried[static_cast<size_t>(D)]) {
         TailTried[static_cast<size_t>(D)] = 1;
-        Tail = MaskSearchIfFits(Form, Board, Pulse, D, CageCount);
+        Tail = MaskSearchIfFits(Puzzle, Board, Pulse, D, CageCount);
     }
     if (!Tail) return false;
     Tail->CountFrom(Counting, Limit - Found, Found == 0 ? FirstFound : nullptr);

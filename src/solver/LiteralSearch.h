@@ -23,7 +23,7 @@ namespace zksearch {
 class TLiteralSearch final : public TSearchBase {
 public:
     // Every value must fit the masks (SearchPlan tells).
-    TLiteralSearch(TForm1& AForm, TBoardArray& ABoard, TSearchPulse& APulse, int32_t AFirst, int32_t AEnd);
+    TLiteralSearch(const TPuzzle& APuzzle, TBoardArray& ABoard, TSearchPulse& APulse, int32_t AFirst, int32_t AEnd);
     bool Run(int32_t C, int32_t K) override;
 
 private:

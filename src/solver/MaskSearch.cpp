@@ -5,8 +5,8 @@
 
 namespace zksearch {
 
-TMaskSearch::TMaskSearch(TForm1& AForm, TBoardArray& ABoard, TSearchPulse& APulse, int32_t AFirst, int32_t AEnd)
-    : TSearchBase(AForm, ABoard, APulse, AFirst, AEnd) {
+TMaskSearch::TMaskSearch(const TPuzzle& APuzzle, TBoardArray& ABoard, TSearchPulse& APulse, int32_t AFirst, int32_t AEnd)
+    : TSearchBase(APuzzle, ABoard, APulse, AFirst, AEnd) {
     HoldBoard();
     BuildLineTables();
     PrepareLive();

@@ -22,7 +22,7 @@ class TMaskSearch final : public TSearchBase {
 public:
     // The board must hold no repeat and no value on a cell of the cages searched, and every
     // value must fit the masks (SearchPlan tells).
-    TMaskSearch(TForm1& AForm, TBoardArray& ABoard, TSearchPulse& APulse, int32_t AFirst, int32_t AEnd);
+    TMaskSearch(const TPuzzle& APuzzle, TBoardArray& ABoard, TSearchPulse& APulse, int32_t AFirst, int32_t AEnd);
     bool Run(int32_t C, int32_t K) override;
     // For a search kept to be run again: the board has changed since, outside its cages.
     void Restart();

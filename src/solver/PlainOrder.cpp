@@ -1,18 +1,20 @@
 #include "solver/PlainOrder.h"
 
+#include "solver/Solver.h"
+
 namespace zksearch {
 
-TPlainOrder::TPlainOrder(TForm1& AForm, TBoardArray& ABoard, TSearchPulse& APulse, int32_t AFirst, int32_t AEnd,
-                         bool AByMasks, bool ATraced)
-    : TSearchBase(AForm, ABoard, APulse, AFirst, AEnd), ByMasks(AByMasks), Traced(ATraced) {
+TPlainOrder::TPlainOrder(const TPuzzle& APuzzle, TBoardArray& ABoard, TSearchPulse& APulse, int32_t AFirst, int32_t AEnd,
+                         bool AByMasks, TTraceLog* ATrace)
+    : TSearchBase(APuzzle, ABoard, APulse, AFirst, AEnd), ByMasks(AByMasks), Trace(ATrace), Traced(ATrace != nullptr) {
     if (!ByMasks) return;
     HoldBoard();
     BuildLineTables();
 }
 
 void TPlainOrder::Note(int32_t C, int32_t K, const char* Message, bool WithBoard) {
-    Form.TraceStep(Message, WithBoard, C, K, Board);
-    if (Form.TraceLog.Stopped()) throw TTraceStopped{};
+    zksolve::TraceStep(*Trace, Puzzle, Message, WithBoard, C, K, Board);
+    if (Trace->Stopped()) throw TTraceStopped{};
 }
 
 void TPlainOrder::CheckPoint() {

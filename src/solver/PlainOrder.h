@@ -5,12 +5,15 @@
 
 #include "solver/SearchBase.h"
 
+class TTraceLog;
+
 namespace zksearch {
 
 class TPlainOrder final : public TSearchBase {
 public:
-    TPlainOrder(TForm1& AForm, TBoardArray& ABoard, TSearchPulse& APulse, int32_t AFirst, int32_t AEnd, bool AByMasks,
-                bool ATraced);
+    // Traced when given a log: every attempt is written into it.
+    TPlainOrder(const TPuzzle& APuzzle, TBoardArray& ABoard, TSearchPulse& APulse, int32_t AFirst, int32_t AEnd,
+                bool AByMasks, TTraceLog* ATrace);
     bool Run(int32_t C, int32_t K) override;
     // The steps after which it gives up (0: never), by throwing TOutOfBudget.
     int64_t Budget = 0;
@@ -24,6 +27,7 @@ private:
     int64_t NextCheck = 1;
     void Note(int32_t C, int32_t K, const char* Message, bool WithBoard);
     const bool ByMasks;
+    TTraceLog* const Trace;
     const bool Traced;
 };
 

@@ -14,12 +14,12 @@ void TSearchPulse::Look() {
     ProcessMessages();
 }
 
-TSearchBase::TSearchBase(TForm1& AForm, TBoardArray& ABoard, TSearchPulse& APulse, int32_t AFirst, int32_t AEnd)
-    : Pulse(APulse), Form(AForm), Board(ABoard), N(AForm.BoardSize), First(AFirst), CageCount(AEnd) {
+TSearchBase::TSearchBase(const TPuzzle& APuzzle, TBoardArray& ABoard, TSearchPulse& APulse, int32_t AFirst, int32_t AEnd)
+    : Pulse(APulse), Puzzle(APuzzle), Board(ABoard), N(APuzzle.Size), First(AFirst), CageCount(AEnd) {
     Cages.resize(static_cast<size_t>(CageCount));
     for (int32_t C = First; C < CageCount; ++C) {
         TSearchCage& Cage = CageAt(C);
-        Cage.Rec = &Form.Cages[static_cast<size_t>(C)];
+        Cage.Rec = &Puzzle.Cages[static_cast<size_t>(C)];
         const std::vector<TCellrec>& Cells = Cage.Rec->Cells;
         // The count is the first cell's; a shorter list in another cell would be read past
         // its end, so the shortest one bounds it.
@@ -49,7 +49,7 @@ void TSearchBase::BuildLineTables() {
     const size_t Cells = static_cast<size_t>(N) * static_cast<size_t>(N);
     std::vector<int32_t> LastCage(Cells, -1);
     for (int32_t C = First; C < CageCount; ++C)
-        for (const TCellrec& Cell : Form.Cages[static_cast<size_t>(C)].Cells)
+        for (const TCellrec& Cell : Puzzle.Cages[static_cast<size_t>(C)].Cells)
             LastCage[static_cast<size_t>(Cell.Col * N + Cell.Row)] = C;
     std::vector<int32_t> Stamp(Cells, -1);
     for (int32_t C = First; C < CageCount; ++C) {

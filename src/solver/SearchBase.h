@@ -9,7 +9,7 @@
 #include <functional>
 #include <vector>
 
-#include "ui/U_Zelkan2.h"
+#include "model/Puzzle.h"
 
 namespace zksearch {
 
@@ -102,8 +102,8 @@ public:
     TSearchPulse& Pulse;
 
 protected:
-    // The search over cages First..End-1 of the form's list.
-    TSearchBase(TForm1& AForm, TBoardArray& ABoard, TSearchPulse& APulse, int32_t AFirst, int32_t AEnd);
+    // The search over cages First..End-1 of the puzzle's list.
+    TSearchBase(const TPuzzle& APuzzle, TBoardArray& ABoard, TSearchPulse& APulse, int32_t AFirst, int32_t AEnd);
 
     // Per cage: its distinct cells, lines, the bits of every candidate, and the cells that
     // keep their value once the cage is placed.
@@ -168,7 +168,7 @@ protected:
     // The pruning test from outside, when one is set.
     bool MayHoldSolution(int32_t C) const { return !Pulse.MayHoldSolution || Pulse.MayHoldSolution(Board, C); }
 
-    TForm1& Form;
+    const TPuzzle& Puzzle;
     TBoardArray& Board;
     const int32_t N;
     const int32_t First;

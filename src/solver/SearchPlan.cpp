@@ -6,12 +6,13 @@
 #include "solver/LiteralSearch.h"
 #include "solver/PlainOrder.h"
 #include "solver/SearchTools.h"
+#include "solver/Solver.h"
 #include "solver/SubtreeOracle.h"
 
 namespace zksearch {
 
-TSearchSurvey Survey(const TForm1& Form, const TBoardArray& Board, int32_t First, int32_t End) {
-    const int32_t N = Form.BoardSize;
+TSearchSurvey Survey(const TPuzzle& Puzzle, const TBoardArray& Board, int32_t First, int32_t End) {
+    const int32_t N = Puzzle.Size;
     if (N < 0 || Board.size() < static_cast<size_t>(N)) throw std::out_of_range("The board is smaller than the puzzle");
     for (int32_t C = 0; C < N; ++C)
         if (Board[static_cast<size_t>(C)].size() < static_cast<size_t>(N))
@@ -21,7 +22,7 @@ TSearchSurvey Survey(const TForm1& Form, const TBoardArray& Board, int32_t First
     bool OnceEach = true, Small = N <= MaxMaskN;
     std::vector<int32_t> Occurrences(static_cast<size_t>(N) * static_cast<size_t>(N), 0);
     for (int32_t C = First; C < End; ++C) {
-        const std::vector<TCellrec>& Cells = Form.Cages[static_cast<size_t>(C)].Cells;
+        const std::vector<TCellrec>& Cells = Puzzle.Cages[static_cast<size_t>(C)].Cells;
         size_t K = Cells.empty() ? 0 : Cells[0].Candidates.size();
         for (const TCellrec& Cell : Cells) {
             if (Cell.Col < 0 || Cell.Col >= N || Cell.Row < 0 || Cell.Row >= N)
@@ -54,22 +55,23 @@ TSearchSurvey Survey(const TForm1& Form, const TBoardArray& Board, int32_t First
     return {OnceEach && Small && BoardFits, Small};
 }
 
-std::unique_ptr<TMaskSearch> MaskSearchIfFits(TForm1& Form, TBoardArray& Board, TSearchPulse& Pulse, int32_t First,
+std::unique_ptr<TMaskSearch> MaskSearchIfFits(const TPuzzle& Puzzle, TBoardArray& Board, TSearchPulse& Pulse, int32_t First,
                                               int32_t End) {
-    if (!Survey(Form, Board, First, End).MasksFit) return nullptr;
-    return std::make_unique<TMaskSearch>(Form, Board, Pulse, First, End);
+    if (!Survey(Puzzle, Board, First, End).MasksFit) return nullptr;
+    return std::make_unique<TMaskSearch>(Puzzle, Board, Pulse, First, End);
 }
 
-std::unique_ptr<TSearchBase> PlanSearch(TForm1& Form, TBoardArray& Board, TSearchPulse& Pulse, int32_t First,
-                                        TSearchOrder Order) {
-    const int32_t End = static_cast<int32_t>(Form.Cages.size());
-    const TSearchSurvey S = Survey(Form, Board, First, End);
+std::unique_ptr<TSearchBase> PlanSearch(const TPuzzle& Puzzle, TBoardArray& Board, TSearchPulse& Pulse, int32_t First,
+                                        TSearchOrder Order, TTraceLog* Trace) {
+    const int32_t End = static_cast<int32_t>(Puzzle.Cages.size());
+    const TSearchSurvey S = Survey(Puzzle, Board, First, End);
     if (Order != TSearchOrder::Pruned)
-        return std::make_unique<TPlainOrder>(Form, Board, Pulse, First, End, S.MasksFit, Order == TSearchOrder::Traced);
-    if (S.MasksFit) return std::make_unique<TMaskSearch>(Form, Board, Pulse, First, End);
+        return std::make_unique<TPlainOrder>(Puzzle, Board, Pulse, First, End, S.MasksFit,
+                                             Order == TSearchOrder::Traced ? Trace : nullptr);
+    if (S.MasksFit) return std::make_unique<TMaskSearch>(Puzzle, Board, Pulse, First, End);
     // Pruning works on value bits; values the masks cannot hold leave it out.
-    if (S.ValuesSmall) return std::make_unique<TLiteralSearch>(Form, Board, Pulse, First, End);
-    return std::make_unique<TPlainOrder>(Form, Board, Pulse, First, End, false, false);
+    if (S.ValuesSmall) return std::make_unique<TLiteralSearch>(Puzzle, Board, Pulse, First, End);
+    return std::make_unique<TPlainOrder>(Puzzle, Board, Pulse, First, End, false, nullptr);
 }
 
 }  // namespace zksearch
@@ -87,26 +89,24 @@ bool BoardEmpty(const TBoardArray& Board) {
 
 }  // namespace
 
-bool TForm1::SearchCages(TBoardArray& Board, int32_t C, int32_t K) {
-    ErrLbl.SetVisible(false);
+bool zksolve::SearchCages(const TPuzzle& Puzzle, TBoardArray& Board, int32_t C, int32_t K, TTraceLog* Trace,
+                          int64_t& Steps) {
     C = std::max(C, 0);
     K = std::max(K, 0);
-    LastSearchSteps = 0;
-    if (C >= static_cast<int32_t>(Cages.size())) return true;
-    const bool Tracing = Verbosebox.Checked();
-    TTraceLog::TScope Scope(TraceLog, Memo2.Lines);
+    Steps = 0;
+    if (C >= static_cast<int32_t>(Puzzle.Cages.size())) return true;
     TSearchPulse Pulse;
-    if (Tracing && !TraceLog.Stopped()) {
+    if (Trace && Trace->Active() && !Trace->Stopped()) {
         const TBoardArray AtEntry = Board;
-        const std::unique_ptr<TSearchBase> Search = PlanSearch(*this, Board, Pulse, C, TSearchOrder::Traced);
+        const std::unique_ptr<TSearchBase> Search = PlanSearch(Puzzle, Board, Pulse, C, TSearchOrder::Traced, Trace);
         try {
             const bool Result = Search->Run(C, K);
-            LastSearchSteps = Search->Steps;
+            Steps = Search->Steps;
             return Result;
         } catch (const TPlainOrder::TTraceStopped&) {
             // The rest goes untraced, and the untraced search finds the plain order's first
             // solution: it starts again from where this one began.
-            LastSearchSteps = Search->Steps;
+            Steps = Search->Steps;
             Board = AtEntry;
         }
     }
@@ -114,12 +114,12 @@ bool TForm1::SearchCages(TBoardArray& Board, int32_t C, int32_t K) {
     // oracle, which proves that there is no solution or settles the plain order's first
     // one cage by cage where the search alone would walk for long.
     if (C == 0 && K == 0 && BoardEmpty(Board)) {
-        int64_t Steps = 0;
+        int64_t Turns = 0;
         const bool Result = SearchTakingTurns(
-            *this, Board, Steps,
+            Puzzle, Board, Turns,
             [&](int64_t Budget, int64_t& Made) {
                 Pulse.StepBudget = Budget;
-                const std::unique_ptr<TSearchBase> Search = PlanSearch(*this, Board, Pulse, C, TSearchOrder::Pruned);
+                const std::unique_ptr<TSearchBase> Search = PlanSearch(Puzzle, Board, Pulse, C, TSearchOrder::Pruned);
                 TAnswer Answer = TAnswer::Unknown;
                 try {
                     Answer = Search->Run(C, K) ? TAnswer::Yes : TAnswer::No;
@@ -130,28 +130,27 @@ bool TForm1::SearchCages(TBoardArray& Board, int32_t C, int32_t K) {
                 return Answer;
             },
             [&] { Pulse.Look(); });
-        LastSearchSteps += Steps;
+        Steps += Turns;
         return Result;
     }
-    const std::unique_ptr<TSearchBase> Search = PlanSearch(*this, Board, Pulse, C, TSearchOrder::Pruned);
+    const std::unique_ptr<TSearchBase> Search = PlanSearch(Puzzle, Board, Pulse, C, TSearchOrder::Pruned);
     const bool Result = Search->Run(C, K);
-    LastSearchSteps += Search->Steps;
+    Steps += Search->Steps;
     return Result;
 }
 
 // ---- tools
 
-int64_t CountSearchSolutions(TForm1& Form, int64_t Limit, TBoardArray* First) {
-    TBoardArray Board(static_cast<size_t>(std::max(Form.BoardSize, 0)),
-                      std::vector<uint8_t>(static_cast<size_t>(std::max(Form.BoardSize, 0)), 0));
+int64_t CountSearchSolutions(const TPuzzle& Puzzle, int64_t Limit, TBoardArray* First) {
+    TBoardArray Board = EmptyBoard(std::max(Puzzle.Size, 0));
     TSearchPulse Pulse;
-    return PlanSearch(Form, Board, Pulse, 0, TSearchOrder::Pruned)->CountAll(Limit, First);
+    return PlanSearch(Puzzle, Board, Pulse, 0, TSearchOrder::Pruned)->CountAll(Limit, First);
 }
 
-bool SearchWithoutPruning(TForm1& Form, TBoardArray& Board, int64_t* Steps, int64_t Budget) {
-    if (Form.Cages.empty()) return true;
+bool SearchWithoutPruning(const TPuzzle& Puzzle, TBoardArray& Board, int64_t* Steps, int64_t Budget) {
+    if (Puzzle.Cages.empty()) return true;
     TSearchPulse Pulse;
-    const std::unique_ptr<TSearchBase> Search = PlanSearch(Form, Board, Pulse, 0, TSearchOrder::Plain);
+    const std::unique_ptr<TSearchBase> Search = PlanSearch(Puzzle, Board, Pulse, 0, TSearchOrder::Plain);
     static_cast<TPlainOrder&>(*Search).Budget = Budget;
     bool Result = false;
     try {

@@ -10,6 +10,8 @@
 
 #include "solver/MaskSearch.h"
 
+class TTraceLog;
+
 namespace zksearch {
 
 struct TSearchSurvey {
@@ -19,13 +21,14 @@ struct TSearchSurvey {
 
 // Reads cages First..End-1 and the board; throws std::out_of_range for a board smaller
 // than the puzzle or a cage cell outside it.
-TSearchSurvey Survey(const TForm1& Form, const TBoardArray& Board, int32_t First, int32_t End);
+TSearchSurvey Survey(const TPuzzle& Puzzle, const TBoardArray& Board, int32_t First, int32_t End);
 
-std::unique_ptr<TMaskSearch> MaskSearchIfFits(TForm1& Form, TBoardArray& Board, TSearchPulse& Pulse, int32_t First,
+std::unique_ptr<TMaskSearch> MaskSearchIfFits(const TPuzzle& Puzzle, TBoardArray& Board, TSearchPulse& Pulse, int32_t First,
                                               int32_t End);
 
+// Traced writes every attempt into Trace.
 enum class TSearchOrder { Pruned, Plain, Traced };
-std::unique_ptr<TSearchBase> PlanSearch(TForm1& Form, TBoardArray& Board, TSearchPulse& Pulse, int32_t First,
-                                        TSearchOrder Order);
+std::unique_ptr<TSearchBase> PlanSearch(const TPuzzle& Puzzle, TBoardArray& Board, TSearchPulse& Pulse, int32_t First,
+                                        TSearchOrder Order, TTraceLog* Trace = nullptr);
 
 }  // namespace zksearch

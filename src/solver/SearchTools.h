@@ -5,15 +5,15 @@
 
 #include <cstdint>
 
-#include "ui/U_Zelkan2.h"
+#include "model/Puzzle.h"
 
 // The complete assignments (one candidate per cage, every duplicate test passed) in the
 // search's order, counted up to Limit. First, when given, receives the first one, which is
 // the one "Solve it" finds.
-int64_t CountSearchSolutions(TForm1& Form, int64_t Limit, TBoardArray* First = nullptr);
+int64_t CountSearchSolutions(const TPuzzle& Puzzle, int64_t Limit, TBoardArray* First = nullptr);
 
 // The search from the first cage with the duplicate test by masks (or the literal test)
 // but no pruning: the untraced steps of the plain algorithm, for comparison. Steps, when
 // given, receives the steps made. With a Budget the search gives up after that many steps,
 // answering false with Steps at the budget.
-bool SearchWithoutPruning(TForm1& Form, TBoardArray& Board, int64_t* Steps = nullptr, int64_t Budget = 0);
+bool SearchWithoutPruning(const TPuzzle& Puzzle, TBoardArray& Board, int64_t* Steps = nullptr, int64_t Budget = 0);

@@ -18,12 +18,12 @@ size_t CandidateCount(const TCagerec& Cage) {
 
 }  // namespace
 
-bool TSubtreeOracle::Applies(const TForm1& Form) {
-    const int32_t N = Form.BoardSize;
+bool TSubtreeOracle::Applies(const TPuzzle& Puzzle) {
+    const int32_t N = Puzzle.Size;
     if (N < 1 || N > 9) return false;
     std::vector<uint8_t> Seen(static_cast<size_t>(N * N), 0);
     size_t Cells = 0;
-    for (const TCagerec& Cage : Form.Cages) {
+    for (const TCagerec& Cage : Puzzle.Cages) {
         if (Cage.Cells.empty()) return false;
         const size_t K = CandidateCount(Cage);
         if (K > MaxOracleCandidates) return false;
@@ -40,18 +40,18 @@ bool TSubtreeOracle::Applies(const TForm1& Form) {
     return Cells == static_cast<size_t>(N * N);
 }
 
-std::unique_ptr<TSubtreeOracle> TSubtreeOracle::For(const TForm1& Form) {
-    if (!Applies(Form)) return nullptr;
-    std::unique_ptr<TSubtreeOracle> O(new TSubtreeOracle(Form));
+std::unique_ptr<TSubtreeOracle> TSubtreeOracle::For(const TPuzzle& Puzzle) {
+    if (!Applies(Puzzle)) return nullptr;
+    std::unique_ptr<TSubtreeOracle> O(new TSubtreeOracle(Puzzle));
     if (!O->Shape.Valid) return nullptr;
     return O;
 }
 
-TSubtreeOracle::TSubtreeOracle(const TForm1& AForm) : Form(AForm), N(AForm.BoardSize) {
+TSubtreeOracle::TSubtreeOracle(const TPuzzle& APuzzle) : Puzzle(APuzzle), N(APuzzle.Size) {
     Shape.N = N;
-    Shape.Cages.resize(Form.Cages.size());
-    for (size_t C = 0; C < Form.Cages.size(); ++C) {
-        const TCagerec& Cage = Form.Cages[C];
+    Shape.Cages.resize(Puzzle.Cages.size());
+    for (size_t C = 0; C < Puzzle.Cages.size(); ++C) {
+        const TCagerec& Cage = Puzzle.Cages[C];
         const size_t K = CandidateCount(Cage), R = Cage.Cells.size();
         std::vector<TDomain> Fillings(K * R);
         for (size_t J = 0; J < R; ++J)
@@ -63,7 +63,7 @@ TSubtreeOracle::TSubtreeOracle(const TForm1& AForm) : Form(AForm), N(AForm.Board
 }
 
 int32_t TSubtreeOracle::IndexOf(int32_t C, const std::vector<int>& Values) const {
-    const TCagerec& Cage = Form.Cages[static_cast<size_t>(C)];
+    const TCagerec& Cage = Puzzle.Cages[static_cast<size_t>(C)];
     const TCageShape& G = Shape.Cages[static_cast<size_t>(C)];
     const size_t R = G.Cells.size();
     for (int32_t K = 0; K < G.FillingCount; ++K) {
@@ -92,7 +92,7 @@ TAnswer TSubtreeOracle::Holds(int32_t C, const std::vector<int32_t>& Chosen, int
     const int32_t Cages = static_cast<int32_t>(Shape.Cages.size());
     std::fill(Shape.Start.begin(), Shape.Start.end(), FullDomain(N));
     for (int32_t D = 0; D < C && D < Cages; ++D) {
-        const TCagerec& Cage = Form.Cages[static_cast<size_t>(D)];
+        const TCagerec& Cage = Puzzle.Cages[static_cast<size_t>(D)];
         const size_t K = static_cast<size_t>(Chosen[static_cast<size_t>(D)]);
         for (const TCellrec& Cell : Cage.Cells)
             Shape.Start[static_cast<size_t>(Cell.Row * N + Cell.Col)] = static_cast<TDomain>(1u << Cell.Candidates[K]);
@@ -131,7 +131,7 @@ TAnswer TSubtreeOracle::FirstSolution(std::vector<int32_t>& Chosen, int64_t& Ste
         // Values per row and per column of the cages settled.
         std::vector<uint16_t> Rows(static_cast<size_t>(N), 0), Columns(static_cast<size_t>(N), 0);
         for (int32_t C = 0; C < Cages; ++C) {
-            const TCagerec& Cage = Form.Cages[static_cast<size_t>(C)];
+            const TCagerec& Cage = Puzzle.Cages[static_cast<size_t>(C)];
             // The cage's earlier candidates that fit beside the settled cages; only these
             // need asking about.
             auto Fits = [&](int32_t K) {
@@ -169,8 +169,8 @@ TAnswer TSubtreeOracle::FirstSolution(std::vector<int32_t>& Chosen, int64_t& Ste
 }
 
 void TSubtreeOracle::Place(const std::vector<int32_t>& Chosen, TBoardArray& Board) const {
-    for (size_t C = 0; C < Form.Cages.size(); ++C)
-        for (const TCellrec& Cell : Form.Cages[C].Cells)
+    for (size_t C = 0; C < Puzzle.Cages.size(); ++C)
+        for (const TCellrec& Cell : Puzzle.Cages[C].Cells)
             Board[static_cast<size_t>(Cell.Col)][static_cast<size_t>(Cell.Row)] =
                 Cell.Candidates[static_cast<size_t>(Chosen[C])];
 }
@@ -192,16 +192,16 @@ void Clear(TBoardArray& Board) {
 
 }  // namespace
 
-bool SearchTakingTurns(const TForm1& Form, TBoardArray& Board, int64_t& Steps,
+bool SearchTakingTurns(const TPuzzle& Puzzle, TBoardArray& Board, int64_t& Steps,
                        const std::function<TAnswer(int64_t Budget, int64_t& Steps)>& Search,
                        const std::function<void()>& EveryFewNodes) {
-    if (!TSubtreeOracle::Applies(Form)) return Search(0, Steps) == TAnswer::Yes;
+    if (!TSubtreeOracle::Applies(Puzzle)) return Search(0, Steps) == TAnswer::Yes;
     std::unique_ptr<TSubtreeOracle> Oracle;
     for (int64_t SearchSteps = FirstSearchSteps, OracleNodes = FirstOracleNodes;; OracleNodes *= TurnGrowth) {
         const TAnswer Searched = Search(SearchSteps, Steps);
         if (Searched != TAnswer::Unknown) return Searched == TAnswer::Yes;
         Clear(Board);
-        if (!Oracle) Oracle = TSubtreeOracle::For(Form);
+        if (!Oracle) Oracle = TSubtreeOracle::For(Puzzle);
         if (!Oracle) return Search(0, Steps) == TAnswer::Yes;
         Oracle->EveryFewNodes = EveryFewNodes;
         std::vector<int32_t> Chosen;

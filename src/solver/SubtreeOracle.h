@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "generator/CageFillings.h"
-#include "ui/U_Zelkan2.h"
+#include "model/Puzzle.h"
 
 // Unknown: the work budget ran out first.
 enum class TAnswer { No, Yes, Unknown };
@@ -22,10 +22,10 @@ public:
     // a column. The counter finds exactly these when every board cell lies in exactly one
     // cage and every candidate value is 1..N (the solution is then a Latin square), the
     // board is at most 9 x 9 and each list short enough to be held as bit sets.
-    static bool Applies(const TForm1& Form);
+    static bool Applies(const TPuzzle& Puzzle);
     // Null when it does not apply. The cages' candidates must have been built, and stay
     // as they are while the oracle is in use.
-    static std::unique_ptr<TSubtreeOracle> For(const TForm1& Form);
+    static std::unique_ptr<TSubtreeOracle> For(const TPuzzle& Puzzle);
 
     // Some solution in which cages 0..C-1 hold the candidates Chosen[0..C-1] and cage C one
     // of its candidates Lo..Hi-1 (C at the cage count: the prefix alone)? On Yes, Witness
@@ -50,13 +50,13 @@ public:
     std::function<void()> EveryFewNodes;
 
 private:
-    explicit TSubtreeOracle(const TForm1& Form);
+    explicit TSubtreeOracle(const TPuzzle& Puzzle);
     // Counts up to Limit under the domains and allowed fillings set (-1: over the node
     // budget); the first one found goes to Witness as candidates from cage From on.
     int64_t Count(int64_t Limit, int32_t From, std::vector<int32_t>& Witness, int64_t Nodes);
     int32_t IndexOf(int32_t C, const std::vector<int>& Values) const;
 
-    const TForm1& Form;
+    const TPuzzle& Puzzle;
     const int32_t N;
     zkgen::TPuzzleShape Shape;
 };
@@ -71,6 +71,6 @@ private:
 // step budget (0: none), adds its steps to Steps, and answers Unknown when the budget ran
 // out (the board then holds what it left). Steps receives the steps of every turn.
 // EveryFewNodes is handed to the oracle.
-bool SearchTakingTurns(const TForm1& Form, TBoardArray& Board, int64_t& Steps,
+bool SearchTakingTurns(const TPuzzle& Puzzle, TBoardArray& Board, int64_t& Steps,
                        const std::function<TAnswer(int64_t Budget, int64_t& Steps)>& Search,
                        const std::function<void()>& EveryFewNodes = {});

@@ -1,21 +1,17 @@
 #include "solver/TraceLog.h"
 
-#include <algorithm>
-
-#include "platform/Controls.h"
-#include "ui/U_Zelkan2.h"
-
-void TTraceLog::Begin(TStrings& AMemo) {
-    Memo = &AMemo;
+void TTraceLog::Begin(TTraceSink& AOut) {
+    Out = &AOut;
+    Batch = AOut.BatchSize();
     Waiting.clear();
     Written = 0;
     Halted = false;
 }
 
 void TTraceLog::End() {
-    if (!Memo) return;
+    if (!Out) return;
     Flush(true);
-    Memo = nullptr;
+    Out = nullptr;
 }
 
 void TTraceLog::Add(std::string&& Line) {
@@ -35,24 +31,15 @@ void TTraceLog::Add(std::string&& Line) {
 }
 
 void TTraceLog::Flush(bool All) {
-    if (Waiting.empty() || !Memo) return;
-    if (Sink) {
-        // Small batches keep the stream's memory constant.
-        if (!All && Waiting.size() < 4096) return;
-        Sink(Waiting);
-        Waiting.clear();
-        return;
-    }
-    // Handing over at least as many lines as the memo holds keeps the memo's growth
-    // geometric however long the trace gets.
-    const size_t Enough = std::max<size_t>(size_t{1} << 16, static_cast<size_t>(Memo->Count()));
-    if (!All && Waiting.size() < Enough) return;
-    Memo->AddStrings(std::move(Waiting));
+    if (Waiting.empty() || !Out) return;
+    if (!All && Waiting.size() < Batch) return;
+    Out->Take(Waiting);
     Waiting.clear();
+    Batch = Out->BatchSize();
 }
 
-TTraceLog::TScope::TScope(TTraceLog& ALog, TStrings& Memo) : Log(ALog), Own(!ALog.Active()) {
-    if (Own) Log.Begin(Memo);
+TTraceLog::TScope::TScope(TTraceLog& ALog, TTraceSink& AOut) : Log(ALog), Own(!ALog.Active()) {
+    if (Own) Log.Begin(AOut);
 }
 
 TTraceLog::TScope::~TScope() {
@@ -61,48 +48,6 @@ TTraceLog::TScope::~TScope() {
         Log.End();
     } catch (...) {
         Log.Waiting.clear();
-        Log.Memo = nullptr;
-    }
-}
-
-// ---- the trace entry of one step
-
-void TForm1::TraceStep(const std::string& Message, bool WithBoard, int32_t Cage, int32_t Candidate,
-                       const TBoardArray& Board) {
-    if (!Verbosebox.Checked()) return;
-    TTraceLog::TScope Scope(TraceLog, Memo2.Lines);
-    std::string Head;
-    Head.reserve(Message.size() + 40);
-    Head += Message;
-    Head += " Cage #: ";
-    AppendNumber(Head, Cage);
-    Head += ", Candidate #: ";
-    AppendNumber(Head, Candidate);
-    TraceLog.Add(std::move(Head));
-
-    std::string Values = "Candidate: ";
-    if (Cage >= 0 && static_cast<size_t>(Cage) < Cages.size() && Candidate >= 0) {
-        for (const TCellrec& Cell : Cages[static_cast<size_t>(Cage)].Cells) {
-            if (static_cast<size_t>(Candidate) >= Cell.Candidates.size()) continue;
-            Values += ' ';
-            AppendNumber(Values, Cell.Candidates[static_cast<size_t>(Candidate)]);
-        }
-    }
-    TraceLog.Add(std::move(Values));
-
-    if (WithBoard) {
-        TraceLog.Add("Board at entry time");
-        for (int32_t R = 0; R < BoardSize; ++R) {
-            std::string Line;
-            Line.reserve(static_cast<size_t>(BoardSize));
-            for (int32_t C = 0; C < BoardSize; ++C) {
-                uint8_t V = 0;
-                if (static_cast<size_t>(C) < Board.size() &&
-                    static_cast<size_t>(R) < Board[static_cast<size_t>(C)].size())
-                    V = Board[static_cast<size_t>(C)][static_cast<size_t>(R)];
-                AppendNumber(Line, V);
-            }
-            TraceLog.Add(std::move(Line));
-        }
+        Log.Out = nullptr;
     }
 }

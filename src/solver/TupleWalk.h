@@ -12,6 +12,7 @@
 #include <new>
 #include <vector>
 
+#include "model/CageRules.h"
 #include "model/Puzzle.h"
 #include "model/ValueBits.h"
 #include "solver/CandidateScratch.h"
@@ -648,7 +649,7 @@ private:
         }
         if (J == R - 1) {
             for (int V = 1; V <= N && !Stop; ++V) {
-                if (static_cast<int32_t>(Partial * static_cast<uint32_t>(V)) != Target || !Free(J, Bit(V))) continue;
+                if (zkrules::WrapMul(static_cast<int32_t>(Partial), V) != Target || !Free(J, Bit(V))) continue;
                 Values[J] = static_cast<uint8_t>(V);
                 Accept();
             }
@@ -676,7 +677,7 @@ private:
         if (J == R - 1) {
             uint64_t Total = 0;
             for (int V = 1; V <= N; ++V)
-                if (static_cast<int32_t>(Partial * static_cast<uint32_t>(V)) == Target && Free(J, Bit(V))) ++Total;
+                if (zkrules::WrapMul(static_cast<int32_t>(Partial), V) == Target && Free(J, Bit(V))) ++Total;
             return Total;
         }
         const bool Remember = R - J - 1 >= 2;

@@ -17,6 +17,9 @@ struct TCellDrawing;
 class TForm1 : public TForm {
 public:
     TForm1();
+    // The puzzle's fields are references into Puzzle: a copy would share the original's.
+    TForm1(const TForm1&) = delete;
+    TForm1& operator=(const TForm1&) = delete;
 
     // Controls, in the window's order.
     TStaticText StaticText1;
@@ -31,12 +34,14 @@ public:
     TCheckBox Verbosebox;
     TLabel ErrLbl;
 
-    // The puzzle.
+    // The puzzle. Its size and cages are the window's puzzle, which every tool below the
+    // window takes as it is; BoardSize and Cages are its fields under the window's names.
     std::string CaseFolder;
     std::string CaseFileName;
-    int32_t BoardSize = 0;
+    TPuzzle Puzzle;
+    int32_t& BoardSize = Puzzle.Size;
     int32_t CageCount = 0;
-    std::vector<TCagerec> Cages;
+    std::vector<TCagerec>& Cages = Puzzle.Cages;
     int32_t FilledCount = 0;
     int32_t TextOffsetX = 0;
     int32_t TextOffsetY = 0;
@@ -95,8 +100,11 @@ public:
     int64_t LastCandidateCount = 0;
     // Set by BuildCandidates when a cage's list passed the candidate limit; the solve stops.
     bool CandidateLimitHit = false;
-    // Where the listing and the trace of a solve go, and their bound.
+    // The bound of a solve's listing and trace, and the log that keeps it.
     TTraceLog TraceLog;
+    // Where the listing and the trace go in place of the memo (zelkan-cli streams them);
+    // null: the memo.
+    TTraceSink* TraceOut = nullptr;
     // The candidate walks' buffers, kept from cage to cage.
     TCandidateScratch CandidateScratch;
 

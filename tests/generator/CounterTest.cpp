@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "generator/CageFillings.h"
 #include "generator/SolutionCounter.h"
 #include "support/TestSupport.h"
 
@@ -296,6 +297,44 @@ TEST(SolutionCounter, MalformedOrImpossiblePuzzlesHaveNoSolution) {
         const TCountResult Got = CountSolutions(Case.N, Case.Cages, 2);
         EXPECT_EQ(Got.Solutions, 0) << Case.Name;
         EXPECT_TRUE(Got.First.empty()) << Case.Name;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The counter's fillings of a product cage are those whose product, formed in 32 bits as
+// the program forms it, is the target: two rows of 1..9 make (9!)^2, which wraps.
+TEST(CageFillings, AProductThatPassesTwoToTheThirtyTwoIsTakenAsItWraps) {
+    std::vector<std::pair<int, int>> Cells;
+    for (int R = 0; R < 2; ++R)
+        for (int C = 0; C < 9; ++C) Cells.emplace_back(C, R);
+    std::vector<int32_t> Values;
+    for (int R = 0; R < 2; ++R)
+        for (int C = 0; C < 9; ++C) Values.push_back(1 + (C + R) % 9);
+    uint32_t Wrapped = 1;
+    for (int32_t V : Values) Wrapped *= static_cast<uint32_t>(V);
+    const int64_t Exact = int64_t{362880} * 362880;
+    ASSERT_NE(static_cast<int64_t>(Wrapped), Exact);
+
+    struct TCase {
+        int32_t Target;
+        size_t Fillings;
+    };
+    for (const TCase& Case : {TCase{static_cast<int32_t>(Wrapped), 1}, TCase{static_cast<int32_t>(Wrapped + 2), 0}}) {
+        zkgen::TCageShape Shape;
+        ASSERT_TRUE(zkgen::BuildCage(9, Cage(Cells, Case.Target, 'x'), Shape));
+        // Each cell held to its one value: the walk meets exactly that filling, or none.
+        std::vector<zkgen::TDomain> Domains(81, zkgen::FullDomain(9));
+        for (size_t J = 0; J < Values.size(); ++J)
+            Domains[static_cast<size_t>(Shape.Cells[J])] = static_cast<zkgen::TDomain>(1u << Values[J]);
+        size_t Found = 0;
+        zkgen::ForEachFilling(Shape, Domains.data(), [&](const zkgen::TDomain*) {
+            ++Found;
+            return true;
+        });
+        EXPECT_EQ(Found, Case.Fillings) << "target " << Case.Target;
     }
 }
 

@@ -29,7 +29,7 @@ TEST_P(CaseFiles, OneSolutionPlayedAndCongratulated) {
     ASSERT_GE(F.BoardSize, 4);
     for (TCagerec& Cage : F.Cages) F.BuildCandidates(Cage);
     TBoardArray First;
-    EXPECT_EQ(CountSearchSolutions(F, 2, &First), 1);
+    EXPECT_EQ(CountSearchSolutions(F.Puzzle, 2, &First), 1);
 
     F.SolveBtn.Click();
     EXPECT_EQ(F.Memo2.Lines.Items_().back(), "Solved");

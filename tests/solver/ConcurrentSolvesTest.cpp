@@ -28,7 +28,7 @@ TSolved SolveAlone(TForm1& F) {
     }
     Out.Board.assign(static_cast<size_t>(F.BoardSize), std::vector<uint8_t>(static_cast<size_t>(F.BoardSize), 0));
     Out.Solved = F.SearchCages(Out.Board, 0, 0);
-    Out.Solutions = CountSearchSolutions(F, 2);
+    Out.Solutions = CountSearchSolutions(F.Puzzle, 2);
     return Out;
 }
 

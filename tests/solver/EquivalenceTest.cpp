@@ -135,7 +135,7 @@ TEST(Equivalence, GeneratedPuzzlesGiveTheSameListsAnswersAndTraces) {
         }
         TBoardArray Unpruned = EmptyBoard(P.N);
         int64_t Steps = 0;
-        ASSERT_EQ(SearchWithoutPruning(F, Unpruned, &Steps), R.Solved);
+        ASSERT_EQ(SearchWithoutPruning(F.Puzzle, Unpruned, &Steps), R.Solved);
         ASSERT_EQ(Steps, R.Steps);
         if (R.Solved) {
             ASSERT_EQ(Unpruned, RefBoard);
@@ -146,7 +146,7 @@ TEST(Equivalence, GeneratedPuzzlesGiveTheSameListsAnswersAndTraces) {
 
         if (V == vaPlain || V == vaWrongTarget) {
             TBoardArray First;
-            const int64_t Solutions = CountSearchSolutions(F, 2, &First);
+            const int64_t Solutions = CountSearchSolutions(F.Puzzle, 2, &First);
             ASSERT_EQ(Solutions > 0, R.Solved);
             if (R.Solved) {
                 ASSERT_EQ(First, RefBoard);
@@ -200,7 +200,7 @@ TEST(Equivalence, OracleFindsThePlainOrdersFirstSolutionOnGeneratedPuzzles) {
                 const ref::TSearchResult R = ref::Search(F.Cages, N, RefBoard, nullptr, Budget);
                 if (!R.Finished) continue;
 
-                const std::unique_ptr<TSubtreeOracle> Oracle = TSubtreeOracle::For(F);
+                const std::unique_ptr<TSubtreeOracle> Oracle = TSubtreeOracle::For(F.Puzzle);
                 ASSERT_TRUE(Oracle);
                 std::vector<int32_t> Chosen;
                 int64_t Steps = 0;
@@ -224,7 +224,7 @@ TEST(Equivalence, OracleFindsThePlainOrdersFirstSolutionOnGeneratedPuzzles) {
                 }
                 SawSolved |= R.Solved;
                 SawUnsolved |= !R.Solved;
-                SawSeveral |= CountSearchSolutions(F, 2) > 1;
+                SawSeveral |= CountSearchSolutions(F.Puzzle, 2) > 1;
             }
         }
     }

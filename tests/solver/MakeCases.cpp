@@ -35,11 +35,11 @@ int MeasureSteps(const std::string& Path, int64_t Budget) {
     for (TCagerec& Cage : F.Cages) F.BuildCandidates(Cage);
     TBoardArray Board = EmptyBoard(F.BoardSize);
     int64_t Steps = 0;
-    SearchWithoutPruning(F, Board, &Steps, Budget);
+    SearchWithoutPruning(F.Puzzle, Board, &Steps, Budget);
     TBoardArray Fast = EmptyBoard(F.BoardSize);
     F.SearchCages(Fast, 0, 0);
     std::cout << Path << ": plain steps " << Steps << (Steps == Budget ? " (budget reached)" : "")
-              << ", window's search steps " << F.LastSearchSteps << ", solutions " << CountSearchSolutions(F, 2)
+              << ", window's search steps " << F.LastSearchSteps << ", solutions " << CountSearchSolutions(F.Puzzle, 2)
               << "\n";
     return 0;
 }
@@ -116,11 +116,11 @@ int main(int argc, char** argv) {
         F.BoardSize = N;
         F.Cages = P.Cages;
         for (TCagerec& Cage : F.Cages) F.BuildCandidates(Cage);
-        if (CountSearchSolutions(F, 2) != 1) continue;
+        if (CountSearchSolutions(F.Puzzle, 2) != 1) continue;
         ++Unique;
         TBoardArray Board = EmptyBoard(N);
         int64_t Steps = 0;
-        SearchWithoutPruning(F, Board, &Steps, Budget);
+        SearchWithoutPruning(F.Puzzle, Board, &Steps, Budget);
         std::cerr << "try " << T << ": unique, " << Steps << " plain steps\n";
         if (!Dump.empty() && Steps >= Budget) {
             std::ofstream Out(Dump + "-" + std::to_string(T) + ".txt");

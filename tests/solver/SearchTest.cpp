@@ -171,7 +171,7 @@ TEST(Search, ThousandsOfCandidatesTracedLikeThePlainAlgorithm) {
 
     int64_t Steps = 0;
     TBoardArray Unpruned = EmptyBoard(6);
-    EXPECT_FALSE(SearchWithoutPruning(W.F(), Unpruned, &Steps));
+    EXPECT_FALSE(SearchWithoutPruning(W.F().Puzzle, Unpruned, &Steps));
     EXPECT_EQ(Steps, 3 * Many);
 }
 
@@ -202,7 +202,7 @@ TEST(Search, ALongSearchLetsTheFacePaint) {
     constexpr int64_t Budget = 200'000'000;
 #endif
     int64_t Steps = 0;
-    EXPECT_FALSE(SearchWithoutPruning(F, Board, &Steps, Budget));
+    EXPECT_FALSE(SearchWithoutPruning(F.Puzzle, Board, &Steps, Budget));
     EXPECT_EQ(Steps, Budget);
     EXPECT_GT(Face.Paints, 0);
 }
@@ -216,7 +216,7 @@ TEST(Search, TheOracleCallsBackWhileItCounts) {
     W.F().BoardSize = 9;
     W.F().Cages = P.Cages;
     for (TCagerec& Cage : W.F().Cages) W.F().BuildCandidates(Cage);
-    const std::unique_ptr<TSubtreeOracle> Oracle = TSubtreeOracle::For(W.F());
+    const std::unique_ptr<TSubtreeOracle> Oracle = TSubtreeOracle::For(W.F().Puzzle);
     ASSERT_TRUE(Oracle);
     int Calls = 0;
     Oracle->EveryFewNodes = [&] { ++Calls; };
