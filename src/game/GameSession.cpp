@@ -1,9 +1,11 @@
 #include "game/GameSession.h"
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
 #include "drawing/BoardDrawing.h"
+#include "game/CageAids.h"
 #include "model/CellText.h"
 #include "platform/FileWriting.h"
 #include "platform/Services.h"
@@ -15,7 +17,15 @@ bool IsValue(char V) { return V >= '1' && V <= '9'; }
 }  // namespace
 
 TGameSession::TGameSession(TForm1& AForm, std::function<int64_t()> Now, std::string ProgressFolder)
-    : Form(AForm), Clock(std::move(Now)), Store(std::move(ProgressFolder)) {
+    : Form(AForm),
+      Clock(std::move(Now)),
+      Store(ProgressFolder),
+      FRecords(ProgressFolder.empty() ? std::string()
+                                      : (std::filesystem::path(ProgressFolder) / "statistics.txt").string()) {
+    WallClock = [] {
+        return static_cast<int64_t>(
+            std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count());
+    };
     WindowKeyPress = Form.BoardGrid.OnKeyPress;
     WindowLoadClick = Form.LoadBtn.OnClick;
     WindowSolveClick = Form.SolveBtn.OnClick;
@@ -46,20 +56,7 @@ TGameSession::TGameSession(TForm1& AForm, std::function<int64_t()> Now, std::str
         if (WindowActivate) WindowActivate(Sender);
         if (Form.CaseFileName != Before) PuzzleLoaded("");
     };
-    Form.SolveBtn.OnClick = [this](TObject* Sender) {
-        if (WindowSolveClick) WindowSolveClick(Sender);
-        // The solve wiped the player's values: their history and progress go with them.
-        History.Clear();
-        Store.Remove(FKey);
-        const int64_t N = Form.BoardSize;
-        if (N >= 4 && Form.FilledCount >= N * N) {
-            SolvedBySolver = true;
-            Clock.Stop();
-        } else {
-            Clock.Start(0);
-        }
-        AfterChange(false);
-    };
+    Form.SolveBtn.OnClick = [this](TObject* Sender) { SolveClicked(Sender); };
     PuzzleLoaded("");
 }
 
@@ -69,6 +66,79 @@ TGameSession::~TGameSession() {
     Form.SolveBtn.OnClick = WindowSolveClick;
     Form.OnActivate = WindowActivate;
     Form.CellAids = nullptr;
+}
+
+void TGameSession::SolveClicked(TObject* Sender) {
+    const int32_t N = Form.BoardSize;
+    if (N < 4) {
+        if (WindowSolveClick) WindowSolveClick(Sender);
+        return;
+    }
+    // The board is shown again for the solve to play back on.
+    if (FPaused) SetPaused(false);
+    // The player's game is kept: on disk as it was, and on the board as one move the solve
+    // makes, so that one undo gives back every value and note it replaced.
+    SaveProgress();
+    std::vector<char> Before;
+    std::vector<TNoteMask> NotesBefore;
+    for (int32_t R = 0; R < N; ++R)
+        for (int32_t C = 0; C < N; ++C) {
+            Before.push_back(ValueAt(C, R));
+            NotesBefore.push_back(FNotes.At(C, R));
+        }
+    const int64_t Elapsed = Clock.Elapsed();
+    const bool WasSolved = FSolved;
+    if (WindowSolveClick) WindowSolveClick(Sender);
+    const bool Filled = Form.FilledCount >= static_cast<int64_t>(N) * N;
+    // On a filled board the notes have nothing left to say; after a failed search they stay.
+    if (Filled) FNotes.Reset(N);
+    TMove Move;
+    for (int32_t R = 0; R < N; ++R)
+        for (int32_t C = 0; C < N; ++C) {
+            const size_t I = static_cast<size_t>(R * N + C);
+            if (Before[I] != ValueAt(C, R) || NotesBefore[I] != FNotes.At(C, R))
+                Move.push_back({C, R, Before[I], ValueAt(C, R), NotesBefore[I], FNotes.At(C, R)});
+        }
+    if (WasSolved) {
+        // The player's finished game stays finished; the solve only showed it again.
+        History.Clear();
+        SolveMoveEnd = 0;
+    } else if (!Move.empty()) {
+        History.Record(std::move(Move));
+        SolveMoveEnd = History.Cursor_();
+        TimeBeforeSolve = Elapsed;
+    }
+    FSolved = false;
+    if (Filled) {
+        SolvedBySolver = true;
+        Clock.Stop();
+        // Whatever the player does from here, the solution has been seen.
+        ++FReveals;
+        FPlayed = true;
+        RecordGame();
+    }
+    AfterChange(false);
+}
+
+void TGameSession::RecordGame() {
+    if (FKey.empty() || !FPlayed) return;
+    TGameRecord R;
+    R.Key = FKey;
+    R.Size = Form.BoardSize;
+    R.Level = FLevel;
+    R.Case = Form.CaseFileName;
+    R.Title = FTitle;
+    R.LastPlayed = WallClock ? WallClock() : 0;
+    R.Finished = FSolved;
+    R.ElapsedMs = Clock.Elapsed();
+    R.Hints = FHints;
+    R.Explained = FExplained;
+    R.Reveals = FReveals;
+    // A puzzle finished once stays finished in the record, however a later go at it ends.
+    if (const TGameRecord* Was = FRecords.Find(FKey); Was && Was->Finished && !R.Finished) return;
+    // The record is a nicety: a data folder that cannot take it is told by the progress.
+    std::string Ignored;
+    FRecords.Put(R, Ignored);
 }
 
 char TGameSession::ValueAt(int32_t Col, int32_t Row) const { return CellValueChar(Form.BoardGrid.Cells(Col, Row)); }
@@ -82,12 +152,16 @@ void TGameSession::EnterAt(int32_t Col, int32_t Row, char Value) {
 
 void TGameSession::KeyPressed(TObject* Sender, char& Key) {
     const int32_t N = Form.BoardSize;
+    if (!TakesMoves()) return;
     if (NotesMode && Key >= '1' && Key <= '9' && Key - '0' <= N) {
         ToggleNote(Key - '0');
         return;
     }
     const int32_t C = Form.BoardGrid.Col(), R = Form.BoardGrid.Row();
     const char Before = ValueAt(C, R);
+    // The key may finish the board: its time is the finish's, not the time the window's
+    // congratulation stays open.
+    KeyTime = Clock.Elapsed();
     if (WindowKeyPress) WindowKeyPress(Sender, Key);
     const char After = ValueAt(C, R);
     if (After != Before && C < N && R < N) {
@@ -107,12 +181,13 @@ void TGameSession::KeyPressed(TObject* Sender, char& Key) {
         History.Record(std::move(Move));
     }
     AfterChange(true);
+    KeyTime = -1;
 }
 
 void TGameSession::ToggleNote(int32_t Digit) {
     const int32_t N = Form.BoardSize;
     const int32_t C = Form.BoardGrid.Col(), R = Form.BoardGrid.Row();
-    if (Digit < 1 || Digit > N || C >= N || R >= N) return;
+    if (Digit < 1 || Digit > N || C >= N || R >= N || !TakesMoves()) return;
     const TNoteMask Old = FNotes.At(C, R);
     FNotes.Set(C, R, static_cast<TNoteMask>(Old ^ NoteBit(Digit)));
     History.Record({{C, R, ValueAt(C, R), ValueAt(C, R), Old, FNotes.At(C, R)}});
@@ -137,6 +212,7 @@ void TGameSession::EnterValue(int32_t Col, int32_t Row, int32_t Value) {
 }
 
 void TGameSession::ReplaceNotes(const std::vector<TNotesAt>& Notes) {
+    if (!TakesMoves()) return;
     TMove Move;
     for (const TNotesAt& N : Notes) {
         const TNoteMask Old = FNotes.At(N.Col, N.Row);
@@ -151,6 +227,7 @@ void TGameSession::ReplaceNotes(const std::vector<TNotesAt>& Notes) {
 }
 
 void TGameSession::ClearAllNotes() {
+    if (!TakesMoves()) return;
     TMove Move;
     const int32_t N = FNotes.Size();
     for (int32_t R = 0; R < N; ++R)
@@ -183,13 +260,26 @@ void TGameSession::Apply(const TMove& Move, bool Forward) {
 }
 
 bool TGameSession::Undo() {
+    if (!TakesMoves()) return false;
     const TMove* Move = History.Undo();
     if (!Move) return false;
+    if (SolveMoveEnd && History.Cursor_() < SolveMoveEnd) {
+        // Taking back "Solve it": the player's board, and the game's time, come back. A
+        // solve is not redone (Solve it again does that).
+        const TMove Taken = *Move;
+        History.DropRedo();
+        SolveMoveEnd = 0;
+        SolvedBySolver = false;
+        Clock.Start(TimeBeforeSolve);
+        Apply(Taken, false);
+        return true;
+    }
     Apply(*Move, false);
     return true;
 }
 
 bool TGameSession::Redo() {
+    if (!TakesMoves()) return false;
     const TMove* Move = History.Redo();
     if (!Move) return false;
     Apply(*Move, true);
@@ -216,9 +306,14 @@ bool TGameSession::Restart() {
     Form.BoardGrid.SetRow(SR);
     FNotes.Reset(N);
     History.Clear();
+    SolveMoveEnd = 0;
     FHints = 0;
+    FExplained = 0;
+    FReveals = 0;
     FSolved = false;
+    Congratulated = false;
     SolvedBySolver = false;
+    SetPaused(false);
     Store.Remove(FKey);
     Clock.Start(0);
     Form.BoardGrid.Repaint();
@@ -242,6 +337,7 @@ void TGameSession::Hint() {
         default:
             break;
     }
+    if (!TakesMoves()) return;
     const int32_t C = Form.BoardGrid.Col(), R = Form.BoardGrid.Row();
     const int32_t V = Hints.ValueAt(C, R);
     if (V < 1 || V > 9) {
@@ -278,7 +374,9 @@ bool TGameSession::OpenNewPuzzle(const TNewPuzzle& Puzzle, const std::string& Fo
         ShowMessage("The new puzzle could not be written to " + Path + ": " + Reason);
         return false;
     }
+    LevelOfNextPuzzle = Puzzle.Choice.Level;
     OpenCase(Path, Puzzle.Title);
+    LevelOfNextPuzzle = 0;
     return true;
 }
 
@@ -287,11 +385,22 @@ void TGameSession::PuzzleLoaded(const std::string& Title, bool Resume) {
     FTitle = Title;
     FNotes.Reset(N);
     History.Clear();
+    SolveMoveEnd = 0;
     Hints.Reset();
     FHints = 0;
+    FExplained = 0;
+    FReveals = 0;
+    FPlayed = false;
     FSolved = false;
+    Congratulated = false;
     SolvedBySolver = false;
+    FPaused = false;
+    Clock.Hold(TGameClock::hdPaused, false);
     FKey = N >= 4 && !Form.Cages.empty() ? ::PuzzleKey(N, Form.Cages) : std::string();
+    const TGameRecord* Known = FKey.empty() ? nullptr : FRecords.Find(FKey);
+    // A made puzzle keeps its difficulty when it comes back from its file.
+    FLevel = LevelOfNextPuzzle ? LevelOfNextPuzzle : Known ? Known->Level : 0;
+    if (FTitle.empty() && Known && Known->Level > 0 && Known->Case == Form.CaseFileName) FTitle = Known->Title;
     int64_t Elapsed = 0;
     if (!FKey.empty())
         if (std::optional<TProgress> P = Store.Load(FKey, N))
@@ -308,6 +417,12 @@ void TGameSession::PuzzleLoaded(const std::string& Title, bool Resume) {
                 History.Restore(std::move(P->Moves), P->Cursor);
                 FHints = P->Hints;
                 Elapsed = P->ElapsedMs;
+                FPlayed = true;
+                // The help the game had, beyond its hints, is in its record.
+                if (Known && !Known->Finished) {
+                    FExplained = Known->Explained;
+                    FReveals = Known->Reveals;
+                }
             }
     Clock.Start(Elapsed);
     Form.BoardGrid.Repaint();
@@ -328,6 +443,10 @@ bool TGameSession::BoardIsRight() const {
 }
 
 void TGameSession::AfterChange(bool ByPlayer) {
+    if (ByPlayer && History.CanUndo() && !FPlayed) {
+        FPlayed = true;
+        RecordGame();
+    }
     if (FMarkErrors) {
         TErrorMarks Now = FindErrorMarks(ValuesOfGrid(Form.BoardGrid, Form.BoardSize), Form.Cages);
         if (!(Now == FMarks)) {
@@ -338,15 +457,22 @@ void TGameSession::AfterChange(bool ByPlayer) {
     const bool Right = !SolvedBySolver && BoardIsRight();
     if (Right && !FSolved) {
         FSolved = true;
-        Clock.Stop();
+        if (KeyTime >= 0)
+            Clock.StopAt(KeyTime);
+        else
+            Clock.Stop();
         Store.Remove(FKey);
-        if (ByPlayer)
-            ShowMessage("Solved in " + FormatElapsed(Clock.Elapsed()) + " with " + std::to_string(FHints) +
-                        (FHints == 1 ? " hint." : " hints."));
-    } else if (!Right && FSolved) {
-        // A cell cleared after the finish: the game goes on, and so does its time.
-        FSolved = false;
-        Clock.Start(Clock.Elapsed());
+        // A board found full and right on its own (a window handed over so) is no game played.
+        if (ByPlayer) FPlayed = true;
+        RecordGame();
+        if (ByPlayer && !Congratulated) {
+            Congratulated = true;
+            std::string Text = "Solved in " + FormatElapsed(Clock.Elapsed()) + " with " + std::to_string(FHints) +
+                               (FHints == 1 ? " hint" : " hints");
+            if (FExplained > 0)
+                Text += " and " + std::to_string(FExplained) + (FExplained == 1 ? " explained step" : " explained steps");
+            ShowMessage(Text + ".");
+        }
     }
     Notify();
 }
@@ -379,6 +505,7 @@ void TGameSession::SaveProgress() {
     P.Cursor = History.Cursor_();
     P.ElapsedMs = Clock.Elapsed();
     P.Hints = FHints;
+    RecordGame();
     std::string Error;
     if (!Store.Save(P, Error) && !SaveFailureShown) {
         // Once is enough: the game goes on, and the next save may well succeed.
@@ -388,9 +515,29 @@ void TGameSession::SaveProgress() {
 }
 
 void TGameSession::WindowMinimised(bool Minimised) {
-    if (Minimised)
-        Clock.Pause();
-    else
-        Clock.Resume();
+    Clock.Hold(TGameClock::hdMinimised, Minimised);
     Notify();
+}
+
+void TGameSession::DialogOpen(bool Open) {
+    Clock.Hold(TGameClock::hdDialog, Open);
+    Notify();
+}
+
+void TGameSession::SetPaused(bool On) {
+    const bool Pausable = Form.BoardSize >= 4 && !FSolved && !SolvedBySolver;
+    FPaused = On && Pausable;
+    Clock.Hold(TGameClock::hdPaused, FPaused);
+    Form.BoardGrid.Repaint();
+    Notify();
+}
+
+void TGameSession::FillNotes() {
+    if (!TakesMoves() || Form.BoardSize < 4) return;
+    const TPossibleValues Possible = PossibleValues(ValuesOfGrid(Form.BoardGrid, Form.BoardSize), Form.Cages);
+    std::vector<TNotesAt> Notes;
+    for (int32_t R = 0; R < Possible.N; ++R)
+        for (int32_t C = 0; C < Possible.N; ++C)
+            if (!IsValue(ValueAt(C, R))) Notes.push_back({C, R, Possible.At(C, R)});
+    ReplaceNotes(Notes);
 }

@@ -20,6 +20,7 @@
 
 #include "game/BoardNotes.h"
 #include "game/ErrorMarks.h"
+#include "game/GameRecords.h"
 #include "game/GameClock.h"
 #include "game/Hint.h"
 #include "game/NewPuzzle.h"
@@ -45,6 +46,8 @@ public:
     std::function<bool(const std::string& Question)> Ask;
     // After anything that menus, the timer or the title may show has changed.
     std::function<void()> OnChanged;
+    // Seconds since 1970, for the record of when a game was last played.
+    std::function<int64_t()> WallClock;
 
     // ---- settings
     bool MarkErrors() const { return FMarkErrors; }
@@ -60,8 +63,9 @@ public:
     // Clears the current cell, as the space bar does (Delete).
     void ClearCell();
     void ClearAllNotes();
-    bool CanUndo() const { return History.CanUndo(); }
-    bool CanRedo() const { return History.CanRedo(); }
+    // A finished board takes no more moves, until Restart or another puzzle.
+    bool CanUndo() const { return !FSolved && History.CanUndo(); }
+    bool CanRedo() const { return !FSolved && History.CanRedo(); }
     bool Undo();
     bool Redo();
     // Blanks the values, notes, history, hints and time, after asking when the player has
@@ -77,6 +81,11 @@ public:
         TNoteMask Notes;
     };
     void ReplaceNotes(const std::vector<TNotesAt>& Notes);
+    // Gives every blank cell the notes of the values still possible there (not in its row
+    // or column, and in some filling of its cage), in one move that can be undone.
+    void FillNotes();
+    // Explain next step is about to apply a step: the finish counts it as help.
+    void ExplainedStepApplied() { ++FExplained; }
     // Loads a case file, as "Load case" does once its dialog has chosen the file. A title
     // names a made puzzle in Label1; Resume takes saved progress without asking.
     void OpenCase(const std::string& Path, const std::string& Title = "", bool Resume = false);
@@ -90,6 +99,13 @@ public:
     void SaveProgress();
     // The window was minimised (true) or shown again (false): the timer pauses meanwhile.
     void WindowMinimised(bool Minimised);
+    // A question or dialog is open over the window (true) or closed again: the timer
+    // stands still meanwhile.
+    void DialogOpen(bool Open);
+    // Pause: the timer stands still and the board takes no moves until the pause ends;
+    // the window hides the values meanwhile.
+    void SetPaused(bool On);
+    bool Paused() const { return FPaused; }
 
     // ---- what the window shows
     const TBoardNotes& Notes() const { return FNotes; }
@@ -97,11 +113,18 @@ public:
     int64_t ElapsedMs() const { return Clock.Elapsed(); }
     bool TimerRunning() const { return Clock.Running(); }
     int32_t HintsUsed() const { return FHints; }
-    // The board is full and right, by the player's hand.
+    int32_t ExplainedUsed() const { return FExplained; }
+    // The board is full and right, by the player's hand; it is locked meanwhile.
     bool Solved() const { return FSolved; }
+    // Whether the board takes a move now: not while paused or finished.
+    bool TakesMoves() const { return !FSolved && !FPaused; }
     // The title Label1 gives a made puzzle, or empty.
     const std::string& PuzzleTitle() const { return FTitle; }
     const std::string& PuzzleKey() const { return FKey; }
+    // 1..4 for a made puzzle, 0 for a case file.
+    int32_t PuzzleLevel() const { return FLevel; }
+    // Every game played, for the statistics and Continue.
+    const TGameRecords& Records() const { return FRecords; }
 
 private:
     char ValueAt(int32_t Col, int32_t Row) const;
@@ -112,6 +135,9 @@ private:
     void AfterChange(bool ByPlayer);
     void PuzzleLoaded(const std::string& Title, bool Resume = false);
     bool BoardIsRight() const;
+    void SolveClicked(TObject* Sender);
+    // Writes the current game's record, once the player has played it.
+    void RecordGame();
     bool HasEntries() const;
     void Notify() {
         if (OnChanged) OnChanged();
@@ -127,10 +153,26 @@ private:
     THintSource Hints;
     TGameClock Clock;
     TProgressStore Store;
+    TGameRecords FRecords;
     std::string FKey, FTitle;
     int32_t FHints = 0;
+    int32_t FExplained = 0;
+    int32_t FReveals = 0;
+    int32_t FLevel = 0;
+    int32_t LevelOfNextPuzzle = 0;
+    // The player made a move (or had the solution shown): the game is one played.
+    bool FPlayed = false;
     bool FMarkErrors = false;
     bool FSolved = false;
+    bool FPaused = false;
+    // The finish was congratulated: once a game.
+    bool Congratulated = false;
+    // The time when the key that may finish the board came, or -1.
+    int64_t KeyTime = -1;
+    // The history's cursor just past the move "Solve it" made, 0 for none; and the time
+    // on the clock before it, which undoing the solve gives back.
+    size_t SolveMoveEnd = 0;
+    int64_t TimeBeforeSolve = 0;
     // The solver filled the board: nothing of it is the player's to keep.
     bool SolvedBySolver = false;
     bool SaveFailureShown = false;

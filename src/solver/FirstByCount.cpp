@@ -60,11 +60,10 @@ TAnswer FirstSolutionByCount(const TPuzzle& Puzzle, const std::vector<size_t>& U
     auto Count = [&](int64_t Limit) {
         const int64_t Left = NodeBudget - Nodes;
         if (Left <= 0) return int64_t{-1};
-        TWorkMeter& Meter = WorkMeter();
-        const int64_t Before = Meter.Steps;
+        const int64_t Before = WorkMeter().Used();
         Kept.clear();
         const int64_t Found = CountShape(Shape, Limit, 1, &Kept, Left, EveryFewNodes);
-        Nodes += std::max<int64_t>(Meter.Steps - Before, 1);
+        Nodes += std::max<int64_t>(WorkMeter().Used() - Before, 1);
         return Found;
     };
     const int64_t All = Count(2);
