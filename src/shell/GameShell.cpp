@@ -47,6 +47,7 @@
 #include "platform/qt/GridPainting.h"
 #include "platform/qt/QtFace.h"
 #include "game/CageAids.h"
+#include "model/CellText.h"
 #include "platform/FileReading.h"
 #include "platform/FileWriting.h"
 #include "platform/Services.h"
@@ -131,10 +132,12 @@ TGameShell::TGameShell(TForm1& AForm, TQtFace& AFace, TGameShellPlaces Places)
     Ticker->setInterval(250);
     connect(Ticker, &QTimer::timeout, this, [this] { Refresh(); });
     Ticker->start();
-    if (zkshell::Flag(QStringLiteral("view/playerLayout"), false)) {
+    const bool PlayerOn = zkshell::Flag(QStringLiteral("view/playerLayout"), false);
+    if (PlayerOn) {
         Action(QStringLiteral("actionPlayerLayout"))->setChecked(true);
         SetPlayerLayout(true);
     }
+    SetHighlight(zkshell::Flag(QStringLiteral("view/highlight"), PlayerOn));
     Refresh();
 }
 
@@ -262,11 +265,23 @@ void TGameShell::Build() {
     Fillings->setCheckable(true);
     Fillings->setChecked(zkshell::Flag(QStringLiteral("view/cageFillings"), false));
     Fillings->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+F")));
+    QAction* Light = Add(View, QStringLiteral("actionHighlight"), QStringLiteral("&Highlight row, column and value"),
+                         [this] {
+                             const bool On = Action(QStringLiteral("actionHighlight"))->isChecked();
+                             zkshell::SetFlag(QStringLiteral("view/highlight"), On);
+                             SetHighlight(On);
+                         });
+    Light->setCheckable(true);
+    Light->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+G")));
     View->addSeparator();
     QAction* Layout = Add(View, QStringLiteral("actionPlayerLayout"), QStringLiteral("&Player layout"), [this] {
         const bool On = Action(QStringLiteral("actionPlayerLayout"))->isChecked();
         zkshell::SetFlag(QStringLiteral("view/playerLayout"), On);
         SetPlayerLayout(On);
+        // Highlighting comes with the player layout, unless the player has chosen otherwise.
+        const bool Chosen = zkshell::Flag(QStringLiteral("view/highlight"), true) ==
+                            zkshell::Flag(QStringLiteral("view/highlight"), false);
+        if (!Chosen) SetHighlight(On);
     });
     Layout->setCheckable(true);
     Layout->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+L")));
@@ -812,4 +827,27 @@ void TGameShell::SetPlayerLayout(bool On) {
     }
     PlacePauseCover();
     FocusBoard();
+}
+
+void TGameShell::SetHighlight(bool On) {
+    FSession->Highlight = On;
+    if (QAction* Item = Action(QStringLiteral("actionHighlight"))) Item->setChecked(On);
+    // The shades follow the current cell: the whole board is painted again when it moves.
+    if (!SelectionWatch) {
+        SelectionWatch = new QTimer(this);
+        SelectionWatch->setInterval(40);
+        connect(SelectionWatch, &QTimer::timeout, this, [this] {
+            const char Value = CellValueChar(Form.BoardGrid.Cells(Form.BoardGrid.Col(), Form.BoardGrid.Row()));
+            if (Form.BoardGrid.Col() == WatchedCol && Form.BoardGrid.Row() == WatchedRow && Value == WatchedValue) return;
+            WatchedCol = Form.BoardGrid.Col();
+            WatchedRow = Form.BoardGrid.Row();
+            WatchedValue = Value;
+            Form.BoardGrid.Repaint();
+        });
+    }
+    if (On)
+        SelectionWatch->start();
+    else
+        SelectionWatch->stop();
+    Form.BoardGrid.Repaint();
 }

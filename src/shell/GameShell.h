@@ -90,6 +90,10 @@ private:
     void PlaceWindow();
     void ShowStatistics();
     void SetPlayerLayout(bool On);
+    void SetHighlight(bool On);
+    QTimer* SelectionWatch = nullptr;
+    int WatchedCol = -1, WatchedRow = -1;
+    char WatchedValue = ' ';
     void RefreshContinue();
     bool OfferPending = false;
     QString StartProblem;

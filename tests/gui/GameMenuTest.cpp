@@ -749,6 +749,8 @@ TEST_F(TPlayerGuiTest, ThePlayerLayoutScalesTheBoardWithTheWindowAndIsRemembered
     TPlayerView* View = Shell->PlayerLayout();
     ASSERT_NE(View, nullptr);
     EXPECT_FALSE(Face->ClientArea()->isVisible()) << "the start-up help and the classic places are not shown";
+    EXPECT_TRUE(Shell->Session().Highlight) << "highlighting comes with the player layout";
+    EXPECT_TRUE(Act("actionHighlight")->isChecked());
     struct TCase {
         QSize Window;
     };
@@ -802,6 +804,7 @@ TEST_F(TPlayerGuiTest, ThePlayerLayoutScalesTheBoardWithTheWindowAndIsRemembered
     Settle();
     EXPECT_EQ(Shell->PlayerLayout(), nullptr);
     EXPECT_TRUE(Face->ClientArea()->isVisible());
+    EXPECT_FALSE(Shell->Session().Highlight) << "and goes with it, as the player never chose it";
     EXPECT_EQ(Face->ClientArea()->size(), QSize(1118, 725)) << "the classic window is as designed";
     EXPECT_EQ(Face->Window()->size(), Classic);
 }
