@@ -62,9 +62,18 @@ TEST_P(SolveCases, PrintTheBoardOrTheVerdict) {
 INSTANTIATE_TEST_SUITE_P(Table, SolveCases,
                          ::testing::Values(TSolveCase{"Example", Example, 0, {"1234", "3412", "4123", "2341"}},
                                            TSolveCase{"FirstOfSeveral", Several, 0, {"1234", "2143", "3412", "4321"}},
-                                           TSolveCase{"NoSolution", None, 1, {"Not solved, check puzzle definition"}},
-                                           TSolveCase{"CellInTwoCages", TwoCages, 1, {"Not solved, check puzzle definition"}}),
+                                           TSolveCase{"NoSolution", None, 1, {"Not solved, check puzzle definition"}}),
                          [](const auto& Info) { return std::string(Info.param.Name); });
+
+// It reads cleanly; the author hears of the cell on standard error, and no search can
+// solve it.
+TEST(SolveCommand, CagesThatNameACellTwiceAreNotSolved) {
+    const TResult R = Solve({TwoCages});
+    EXPECT_EQ(R.Status, 1);
+    EXPECT_EQ(R.Out, Strings{"Not solved, check puzzle definition"});
+    ASSERT_FALSE(R.Err.empty());
+    EXPECT_NE(R.Err[0].find("(2,4)"), std::string::npos) << R.Err[0];
+}
 
 TEST(SolveCommand, ACaseThatDoesNotReadCleanlyIsNotSolved) {
     const TResult R = Solve({BadLines});
