@@ -3,13 +3,13 @@
 // takes no focus and no input, and goes when the step is applied or the board changes.
 #pragma once
 
+#include <QLabel>
 #include <QObject>
 #include <QPointer>
 #include <memory>
 
 #include "game/StepGuide.h"
 
-class QLabel;
 class TQtFace;
 
 class TExplainStrip final : public QObject {
