@@ -81,11 +81,11 @@ public:
     ~TBudgetedWork() { zkgen::WorkMeter() = Outer; }
     TBudgetedWork(const TBudgetedWork&) = delete;
     TBudgetedWork& operator=(const TBudgetedWork&) = delete;
-    void Restart() { zkgen::WorkMeter() = {0, VerifyWorkBudget}; }
+    void Restart() { zkgen::WorkMeter() = TWorkBudget(VerifyWorkBudget); }
     bool Spent() const { return zkgen::WorkMeter().Over(); }
 
 private:
-    const zkgen::TWorkMeter Outer;
+    const TWorkBudget Outer;
 };
 
 int ExplainPath(const TForm1& F, const std::string& File, bool Json, std::ostream& Out, std::ostream& Err) {

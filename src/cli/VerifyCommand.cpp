@@ -54,11 +54,11 @@ int RunVerify(const TVerifyOptions& Options, std::ostream& ToOut, std::ostream& 
                 std::optional<std::string> Rating;
                 bool RatingOver = false;
                 if (Count.Solutions == 1) {
-                    zkgen::TWorkMeter& Meter = zkgen::WorkMeter();
-                    Meter = {0, VerifyWorkBudget};
+                    TWorkBudget& Meter = zkgen::WorkMeter();
+                    Meter = TWorkBudget(VerifyWorkBudget);
                     Rating = DifficultyRating(F);
                     RatingOver = Meter.Over();
-                    Meter = {};
+                    Meter = TWorkBudget();
                 }
                 if (RatingOver)
                     Out << "rating: unknown, work budget of " << VerifyWorkBudget << " steps spent\n";

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "budget/WorkBudget.h"
 #include "explain/Phrases.h"
 #include "generator/CageFillings.h"
 #include "generator/HumanSolver.h"
@@ -18,29 +19,9 @@ using zkgen::LowestValue;
 using zkgen::PopCount;
 using zkgen::TCageShape;
 using zkgen::TDomain;
-using TSteady = std::chrono::steady_clock;
 
 // Thrown from deep inside a search when its time is up.
 struct TOutOfTime {};
-
-class TDeadline {
-public:
-    explicit TDeadline(std::optional<TSteady::time_point> Until)
-        : Limited(Until.has_value()), End(Until.value_or(TSteady::time_point())) {}
-    // Cheap enough for inner loops: looks at the clock every few hundred calls, the first
-    // call included.
-    void Tick() {
-        if (Limited && ++Ticks % 256 == 0) Now();
-    }
-    void Now() const {
-        if (Limited && TSteady::now() > End) throw TOutOfTime{};
-    }
-
-private:
-    bool Limited;
-    TSteady::time_point End;
-    uint32_t Ticks = 255;
-};
 
 TDomain Bit(int V) { return static_cast<TDomain>(1u << V); }
 TDomain NotesToDomain(TNotes Notes) { return static_cast<TDomain>(Notes << 1); }
@@ -81,7 +62,7 @@ struct TCageMemo {
 
 class TSearch {
 public:
-    TSearch(const zkgen::TPuzzleShape& AShape, TWork& AWork, TDeadline& AClock, std::vector<TCageMemo>& AMemo)
+    TSearch(const zkgen::TPuzzleShape& AShape, TWork& AWork, TWorkBudget& AClock, std::vector<TCageMemo>& AMemo)
         : S(AShape), W(AWork), N(AWork.N), Clock(AClock), Memo(AMemo) {}
 
     // The memo of cage K, emptied when its cells' candidates changed.
@@ -159,7 +140,7 @@ public:
         TFit Out;
         const size_t R = Cage.Cells.size();
         zkgen::ForEachFilling(Cage, Domains, [&](const TDomain* Filling) {
-            Clock.Tick();
+            if (!Clock.Spend()) throw TOutOfTime{};
             Out.Any = true;
             for (size_t J = 0; J < R; ++J) Out.Support[J] |= Filling[J];
             if (WantSets && !Out.ManySets) {
@@ -349,7 +330,7 @@ public:
             if (!M.HasMust) {
                 M.Must.assign(Cage.WideSlots.size(), FullDomain(N));
                 zkgen::ForEachFilling(Cage, W.D.data(), [&](const TDomain* Filling) {
-                    Clock.Tick();
+                    if (!Clock.Spend()) throw TOutOfTime{};
                     TDomain Left = 0;
                     for (size_t Q = 0; Q < Cage.WideSlots.size(); ++Q) {
                         TDomain Here = 0;
@@ -490,7 +471,7 @@ public:
     const zkgen::TPuzzleShape& S;
     TWork& W;
     int N;
-    TDeadline& Clock;
+    TWorkBudget& Clock;
     std::vector<TCageMemo>& Memo;
 };
 
@@ -504,7 +485,7 @@ struct TContradiction {
 // Only the cages whose cells changed are read again: the board the assumption starts from
 // has every cage's fillings taken into account already, but for the assumed cell.
 std::optional<TContradiction> FollowAssumption(TSearch& Names, const zkgen::TPuzzleShape& S, std::vector<TDomain> D,
-                                               int Assumed, TDeadline& Clock) {
+                                               int Assumed, TWorkBudget& Clock) {
     const int N = S.N;
     TContradiction Out;
     std::vector<char> Dirty(S.Cages.size(), 0);
@@ -546,7 +527,7 @@ std::optional<TContradiction> FollowAssumption(TSearch& Names, const zkgen::TPuz
                 }
         }
         for (int Line = 0; Line < 2 * N; ++Line) {
-            Clock.Tick();
+            if (!Clock.Spend()) throw TOutOfTime{};
             TDomain Once = 0, Twice = 0;
             for (int K = 0; K < N; ++K) {
                 const TDomain X = D[static_cast<size_t>(LineCell(N, Line, K))];
@@ -586,13 +567,13 @@ std::optional<TContradiction> FollowAssumption(TSearch& Names, const zkgen::TPuz
 // every assumption keeps all that failed: with fewer candidates they still fail, so the
 // next steps of trial and error try those again first.
 TStep TrialStep(zkgen::TPuzzleShape& Shape, const TBoardArray& Solution, const TWork& W, TSearch& Search,
-                TDeadline& Clock, std::vector<std::pair<int, int>>& Failing) {
+                TWorkBudget& Clock, std::vector<std::pair<int, int>>& Failing) {
     const int N = W.N;
     Shape.Start = W.D;
     zkgen::THumanSolver Root(Shape);
     Root.Solve(zkgen::tqCageFillings);
     auto Outcome = [&](int C, int V) {
-        Clock.Now();
+        if (!Clock.LookAtClock()) throw TOutOfTime{};
         zkgen::THumanSolver Assumed(Root, C, Bit(V));
         return Assumed.Solve(zkgen::tqCageFillings);
     };
@@ -770,7 +751,7 @@ TStep TExplainer::Next(const TBoardState& Board, std::optional<TTime> Until, std
         if (Col < Board.Values.size() && Row < Board.Values[Col].size())
             Value[static_cast<size_t>(C)] = Board.Values[Col][Row];
     }
-    TDeadline Clock(Until);
+    TWorkBudget Clock = Until ? TWorkBudget::Until(*Until) : TWorkBudget();
     TSearch Search(*Shape, W, Clock, Memo->Cages);
     auto Wrong = [&](int C, TPhrase Phrase, std::vector<std::string> Args) {
         Step.Kind = TStepKind::WrongValue;
@@ -863,7 +844,7 @@ TStep TExplainer::Next(const TBoardState& Board, std::optional<TTime> Until, std
                         W.D[static_cast<size_t>(Peer)] &= static_cast<TDomain>(~W.D[static_cast<size_t>(C)]);
 
     try {
-        Clock.Now();
+        if (!Clock.LookAtClock()) throw TOutOfTime{};
         if (auto Found = Search.Find()) return *Found;
         return TrialStep(*Shape, FSolution, W, Search, Clock, Memo->Failing);
     } catch (const TOutOfTime&) {

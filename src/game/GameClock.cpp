@@ -9,25 +9,24 @@ void TGameClock::Start(int64_t Elapsed) {
     Banked = std::max<int64_t>(0, Elapsed);
     Since = FNow();
     FRunning = true;
-    FPaused = false;
 }
 
 void TGameClock::Stop() {
     Banked = Elapsed();
     FRunning = false;
-    FPaused = false;
 }
 
-void TGameClock::Pause() {
-    if (!Running()) return;
-    Banked = Elapsed();
-    FPaused = true;
+void TGameClock::StopAt(int64_t Elapsed) {
+    Banked = std::max<int64_t>(0, Elapsed);
+    FRunning = false;
 }
 
-void TGameClock::Resume() {
-    if (!FRunning || !FPaused) return;
-    Since = FNow();
-    FPaused = false;
+void TGameClock::Hold(THold Reason, bool On) {
+    const unsigned Next = On ? (Holds | Reason) : (Holds & ~static_cast<unsigned>(Reason));
+    if (Next == Holds) return;
+    if (Holds == 0) Banked = Elapsed();  // the time stands still from now
+    Holds = Next;
+    if (Holds == 0) Since = FNow();  // and runs again from now
 }
 
 int64_t TGameClock::Elapsed() const {

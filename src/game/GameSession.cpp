@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "drawing/BoardDrawing.h"
+#include "game/CageAids.h"
 #include "model/CellText.h"
 #include "platform/FileWriting.h"
 #include "platform/Services.h"
@@ -46,20 +47,7 @@ TGameSession::TGameSession(TForm1& AForm, std::function<int64_t()> Now, std::str
         if (WindowActivate) WindowActivate(Sender);
         if (Form.CaseFileName != Before) PuzzleLoaded("");
     };
-    Form.SolveBtn.OnClick = [this](TObject* Sender) {
-        if (WindowSolveClick) WindowSolveClick(Sender);
-        // The solve wiped the player's values: their history and progress go with them.
-        History.Clear();
-        Store.Remove(FKey);
-        const int64_t N = Form.BoardSize;
-        if (N >= 4 && Form.FilledCount >= N * N) {
-            SolvedBySolver = true;
-            Clock.Stop();
-        } else {
-            Clock.Start(0);
-        }
-        AfterChange(false);
-    };
+    Form.SolveBtn.OnClick = [this](TObject* Sender) { SolveClicked(Sender); };
     PuzzleLoaded("");
 }
 
@@ -69,6 +57,54 @@ TGameSession::~TGameSession() {
     Form.SolveBtn.OnClick = WindowSolveClick;
     Form.OnActivate = WindowActivate;
     Form.CellAids = nullptr;
+}
+
+void TGameSession::SolveClicked(TObject* Sender) {
+    const int32_t N = Form.BoardSize;
+    if (N < 4) {
+        if (WindowSolveClick) WindowSolveClick(Sender);
+        return;
+    }
+    // The board is shown again for the solve to play back on.
+    if (FPaused) SetPaused(false);
+    // The player's game is kept: on disk as it was, and on the board as one move the solve
+    // makes, so that one undo gives back every value and note it replaced.
+    SaveProgress();
+    std::vector<char> Before;
+    std::vector<TNoteMask> NotesBefore;
+    for (int32_t R = 0; R < N; ++R)
+        for (int32_t C = 0; C < N; ++C) {
+            Before.push_back(ValueAt(C, R));
+            NotesBefore.push_back(FNotes.At(C, R));
+        }
+    const int64_t Elapsed = Clock.Elapsed();
+    const bool WasSolved = FSolved;
+    if (WindowSolveClick) WindowSolveClick(Sender);
+    const bool Filled = Form.FilledCount >= static_cast<int64_t>(N) * N;
+    // On a filled board the notes have nothing left to say; after a failed search they stay.
+    if (Filled) FNotes.Reset(N);
+    TMove Move;
+    for (int32_t R = 0; R < N; ++R)
+        for (int32_t C = 0; C < N; ++C) {
+            const size_t I = static_cast<size_t>(R * N + C);
+            if (Before[I] != ValueAt(C, R) || NotesBefore[I] != FNotes.At(C, R))
+                Move.push_back({C, R, Before[I], ValueAt(C, R), NotesBefore[I], FNotes.At(C, R)});
+        }
+    if (WasSolved) {
+        // The player's finished game stays finished; the solve only showed it again.
+        History.Clear();
+        SolveMoveEnd = 0;
+    } else if (!Move.empty()) {
+        History.Record(std::move(Move));
+        SolveMoveEnd = History.Cursor_();
+        TimeBeforeSolve = Elapsed;
+    }
+    FSolved = false;
+    if (Filled) {
+        SolvedBySolver = true;
+        Clock.Stop();
+    }
+    AfterChange(false);
 }
 
 char TGameSession::ValueAt(int32_t Col, int32_t Row) const { return CellValueChar(Form.BoardGrid.Cells(Col, Row)); }
@@ -82,12 +118,16 @@ void TGameSession::EnterAt(int32_t Col, int32_t Row, char Value) {
 
 void TGameSession::KeyPressed(TObject* Sender, char& Key) {
     const int32_t N = Form.BoardSize;
+    if (!TakesMoves()) return;
     if (NotesMode && Key >= '1' && Key <= '9' && Key - '0' <= N) {
         ToggleNote(Key - '0');
         return;
     }
     const int32_t C = Form.BoardGrid.Col(), R = Form.BoardGrid.Row();
     const char Before = ValueAt(C, R);
+    // The key may finish the board: its time is the finish's, not the time the window's
+    // congratulation stays open.
+    KeyTime = Clock.Elapsed();
     if (WindowKeyPress) WindowKeyPress(Sender, Key);
     const char After = ValueAt(C, R);
     if (After != Before && C < N && R < N) {
@@ -107,12 +147,13 @@ void TGameSession::KeyPressed(TObject* Sender, char& Key) {
         History.Record(std::move(Move));
     }
     AfterChange(true);
+    KeyTime = -1;
 }
 
 void TGameSession::ToggleNote(int32_t Digit) {
     const int32_t N = Form.BoardSize;
     const int32_t C = Form.BoardGrid.Col(), R = Form.BoardGrid.Row();
-    if (Digit < 1 || Digit > N || C >= N || R >= N) return;
+    if (Digit < 1 || Digit > N || C >= N || R >= N || !TakesMoves()) return;
     const TNoteMask Old = FNotes.At(C, R);
     FNotes.Set(C, R, static_cast<TNoteMask>(Old ^ NoteBit(Digit)));
     History.Record({{C, R, ValueAt(C, R), ValueAt(C, R), Old, FNotes.At(C, R)}});
@@ -137,6 +178,7 @@ void TGameSession::EnterValue(int32_t Col, int32_t Row, int32_t Value) {
 }
 
 void TGameSession::ReplaceNotes(const std::vector<TNotesAt>& Notes) {
+    if (!TakesMoves()) return;
     TMove Move;
     for (const TNotesAt& N : Notes) {
         const TNoteMask Old = FNotes.At(N.Col, N.Row);
@@ -151,6 +193,7 @@ void TGameSession::ReplaceNotes(const std::vector<TNotesAt>& Notes) {
 }
 
 void TGameSession::ClearAllNotes() {
+    if (!TakesMoves()) return;
     TMove Move;
     const int32_t N = FNotes.Size();
     for (int32_t R = 0; R < N; ++R)
@@ -183,13 +226,26 @@ void TGameSession::Apply(const TMove& Move, bool Forward) {
 }
 
 bool TGameSession::Undo() {
+    if (!TakesMoves()) return false;
     const TMove* Move = History.Undo();
     if (!Move) return false;
+    if (SolveMoveEnd && History.Cursor_() < SolveMoveEnd) {
+        // Taking back "Solve it": the player's board, and the game's time, come back. A
+        // solve is not redone (Solve it again does that).
+        const TMove Taken = *Move;
+        History.DropRedo();
+        SolveMoveEnd = 0;
+        SolvedBySolver = false;
+        Clock.Start(TimeBeforeSolve);
+        Apply(Taken, false);
+        return true;
+    }
     Apply(*Move, false);
     return true;
 }
 
 bool TGameSession::Redo() {
+    if (!TakesMoves()) return false;
     const TMove* Move = History.Redo();
     if (!Move) return false;
     Apply(*Move, true);
@@ -216,9 +272,13 @@ bool TGameSession::Restart() {
     Form.BoardGrid.SetRow(SR);
     FNotes.Reset(N);
     History.Clear();
+    SolveMoveEnd = 0;
     FHints = 0;
+    FExplained = 0;
     FSolved = false;
+    Congratulated = false;
     SolvedBySolver = false;
+    SetPaused(false);
     Store.Remove(FKey);
     Clock.Start(0);
     Form.BoardGrid.Repaint();
@@ -242,6 +302,7 @@ void TGameSession::Hint() {
         default:
             break;
     }
+    if (!TakesMoves()) return;
     const int32_t C = Form.BoardGrid.Col(), R = Form.BoardGrid.Row();
     const int32_t V = Hints.ValueAt(C, R);
     if (V < 1 || V > 9) {
@@ -287,10 +348,15 @@ void TGameSession::PuzzleLoaded(const std::string& Title, bool Resume) {
     FTitle = Title;
     FNotes.Reset(N);
     History.Clear();
+    SolveMoveEnd = 0;
     Hints.Reset();
     FHints = 0;
+    FExplained = 0;
     FSolved = false;
+    Congratulated = false;
     SolvedBySolver = false;
+    FPaused = false;
+    Clock.Hold(TGameClock::hdPaused, false);
     FKey = N >= 4 && !Form.Cages.empty() ? ::PuzzleKey(N, Form.Cages) : std::string();
     int64_t Elapsed = 0;
     if (!FKey.empty())
@@ -338,15 +404,19 @@ void TGameSession::AfterChange(bool ByPlayer) {
     const bool Right = !SolvedBySolver && BoardIsRight();
     if (Right && !FSolved) {
         FSolved = true;
-        Clock.Stop();
+        if (KeyTime >= 0)
+            Clock.StopAt(KeyTime);
+        else
+            Clock.Stop();
         Store.Remove(FKey);
-        if (ByPlayer)
-            ShowMessage("Solved in " + FormatElapsed(Clock.Elapsed()) + " with " + std::to_string(FHints) +
-                        (FHints == 1 ? " hint." : " hints."));
-    } else if (!Right && FSolved) {
-        // A cell cleared after the finish: the game goes on, and so does its time.
-        FSolved = false;
-        Clock.Start(Clock.Elapsed());
+        if (ByPlayer && !Congratulated) {
+            Congratulated = true;
+            std::string Text = "Solved in " + FormatElapsed(Clock.Elapsed()) + " with " + std::to_string(FHints) +
+                               (FHints == 1 ? " hint" : " hints");
+            if (FExplained > 0)
+                Text += " and " + std::to_string(FExplained) + (FExplained == 1 ? " explained step" : " explained steps");
+            ShowMessage(Text + ".");
+        }
     }
     Notify();
 }
@@ -388,9 +458,29 @@ void TGameSession::SaveProgress() {
 }
 
 void TGameSession::WindowMinimised(bool Minimised) {
-    if (Minimised)
-        Clock.Pause();
-    else
-        Clock.Resume();
+    Clock.Hold(TGameClock::hdMinimised, Minimised);
     Notify();
+}
+
+void TGameSession::DialogOpen(bool Open) {
+    Clock.Hold(TGameClock::hdDialog, Open);
+    Notify();
+}
+
+void TGameSession::SetPaused(bool On) {
+    const bool Pausable = Form.BoardSize >= 4 && !FSolved && !SolvedBySolver;
+    FPaused = On && Pausable;
+    Clock.Hold(TGameClock::hdPaused, FPaused);
+    Form.BoardGrid.Repaint();
+    Notify();
+}
+
+void TGameSession::FillNotes() {
+    if (!TakesMoves() || Form.BoardSize < 4) return;
+    const TPossibleValues Possible = PossibleValues(ValuesOfGrid(Form.BoardGrid, Form.BoardSize), Form.Cages);
+    std::vector<TNotesAt> Notes;
+    for (int32_t R = 0; R < Possible.N; ++R)
+        for (int32_t C = 0; C < Possible.N; ++C)
+            if (!IsValue(ValueAt(C, R))) Notes.push_back({C, R, Possible.At(C, R)});
+    ReplaceNotes(Notes);
 }

@@ -60,8 +60,9 @@ public:
     // Clears the current cell, as the space bar does (Delete).
     void ClearCell();
     void ClearAllNotes();
-    bool CanUndo() const { return History.CanUndo(); }
-    bool CanRedo() const { return History.CanRedo(); }
+    // A finished board takes no more moves, until Restart or another puzzle.
+    bool CanUndo() const { return !FSolved && History.CanUndo(); }
+    bool CanRedo() const { return !FSolved && History.CanRedo(); }
     bool Undo();
     bool Redo();
     // Blanks the values, notes, history, hints and time, after asking when the player has
@@ -77,6 +78,11 @@ public:
         TNoteMask Notes;
     };
     void ReplaceNotes(const std::vector<TNotesAt>& Notes);
+    // Gives every blank cell the notes of the values still possible there (not in its row
+    // or column, and in some filling of its cage), in one move that can be undone.
+    void FillNotes();
+    // Explain next step is about to apply a step: the finish counts it as help.
+    void ExplainedStepApplied() { ++FExplained; }
     // Loads a case file, as "Load case" does once its dialog has chosen the file. A title
     // names a made puzzle in Label1; Resume takes saved progress without asking.
     void OpenCase(const std::string& Path, const std::string& Title = "", bool Resume = false);
@@ -90,6 +96,13 @@ public:
     void SaveProgress();
     // The window was minimised (true) or shown again (false): the timer pauses meanwhile.
     void WindowMinimised(bool Minimised);
+    // A question or dialog is open over the window (true) or closed again: the timer
+    // stands still meanwhile.
+    void DialogOpen(bool Open);
+    // Pause: the timer stands still and the board takes no moves until the pause ends;
+    // the window hides the values meanwhile.
+    void SetPaused(bool On);
+    bool Paused() const { return FPaused; }
 
     // ---- what the window shows
     const TBoardNotes& Notes() const { return FNotes; }
@@ -97,8 +110,11 @@ public:
     int64_t ElapsedMs() const { return Clock.Elapsed(); }
     bool TimerRunning() const { return Clock.Running(); }
     int32_t HintsUsed() const { return FHints; }
-    // The board is full and right, by the player's hand.
+    int32_t ExplainedUsed() const { return FExplained; }
+    // The board is full and right, by the player's hand; it is locked meanwhile.
     bool Solved() const { return FSolved; }
+    // Whether the board takes a move now: not while paused or finished.
+    bool TakesMoves() const { return !FSolved && !FPaused; }
     // The title Label1 gives a made puzzle, or empty.
     const std::string& PuzzleTitle() const { return FTitle; }
     const std::string& PuzzleKey() const { return FKey; }
@@ -112,6 +128,7 @@ private:
     void AfterChange(bool ByPlayer);
     void PuzzleLoaded(const std::string& Title, bool Resume = false);
     bool BoardIsRight() const;
+    void SolveClicked(TObject* Sender);
     bool HasEntries() const;
     void Notify() {
         if (OnChanged) OnChanged();
@@ -129,8 +146,18 @@ private:
     TProgressStore Store;
     std::string FKey, FTitle;
     int32_t FHints = 0;
+    int32_t FExplained = 0;
     bool FMarkErrors = false;
     bool FSolved = false;
+    bool FPaused = false;
+    // The finish was congratulated: once a game.
+    bool Congratulated = false;
+    // The time when the key that may finish the board came, or -1.
+    int64_t KeyTime = -1;
+    // The history's cursor just past the move "Solve it" made, 0 for none; and the time
+    // on the clock before it, which undoing the solve gives back.
+    size_t SolveMoveEnd = 0;
+    int64_t TimeBeforeSolve = 0;
     // The solver filled the board: nothing of it is the player's to keep.
     bool SolvedBySolver = false;
     bool SaveFailureShown = false;

@@ -84,10 +84,11 @@ const zkexp::TExplainer& TStepGuide::Explainer() {
 }
 
 void TStepGuide::Press() {
-    if (Form.BoardSize < 4 || Form.Cages.empty()) return;
+    if (Form.BoardSize < 4 || Form.Cages.empty() || !Session.TakesMoves()) return;
     if (Current() && Step->HasEffect()) {
         const zkexp::TStep Apply = *Step;
         Forget();
+        Session.ExplainedStepApplied();
         if (Apply.SetsValue) {
             Session.EnterValue(Apply.Cell.Col, Apply.Cell.Row, Apply.Value);
         } else {

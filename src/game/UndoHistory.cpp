@@ -29,3 +29,5 @@ bool TUndoHistory::Restore(std::vector<TMove> AllMoves, size_t InEffect) {
     Cursor = InEffect;
     return true;
 }
+
+void TUndoHistory::DropRedo() { Moves.resize(Cursor); }

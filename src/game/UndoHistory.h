@@ -29,6 +29,8 @@ public:
     // The move to make again, or nullptr; the cursor steps over it.
     const TMove* Redo();
     void Clear();
+    // Forgets the moves that could be redone.
+    void DropRedo();
 
     // For saving and restoring: every move, and how many of them are in effect.
     const std::vector<TMove>& Moves_() const { return Moves; }

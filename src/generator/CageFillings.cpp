@@ -7,8 +7,8 @@
 
 namespace zkgen {
 
-TWorkMeter& WorkMeter() {
-    thread_local TWorkMeter Meter;
+TWorkBudget& WorkMeter() {
+    thread_local TWorkBudget Meter;
     return Meter;
 }
 
@@ -24,7 +24,7 @@ bool IsOperator(char Op) { return Op == '+' || Op == 'x' || Op == '-' || Op == '
 // call through std::function for each of them cost more than the walk itself.
 template <class TVisit>
 struct TFillingWalk {
-    TWorkMeter& Meter;
+    TWorkBudget& Meter;
     const TCageShape& Cage;
     const TDomain* Domains;
     const TVisit& Visit;
@@ -38,7 +38,7 @@ struct TFillingWalk {
     static constexpr int64_t ProductCap = int64_t{1} << 40;
 
     bool Walk(int I, int64_t Acc) {
-        if (++Meter.Steps, Meter.Over()) return false;
+        if (!Meter.Spend()) return false;
         if (I == R) {
             if (!Complete(Acc)) return true;
             return Visit(Chosen.data());
@@ -54,7 +54,7 @@ struct TFillingWalk {
             if (V < 1 || V > 15 || !(Free & (1u << V))) return true;
             Chosen[static_cast<size_t>(I)] = static_cast<TDomain>(1u << V);
             // The step of the filling itself, as the walk one level down counts it.
-            if (++Meter.Steps, Meter.Over()) return false;
+            if (!Meter.Spend()) return false;
             return Visit(Chosen.data());
         }
         while (Free) {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <vector>
 
+#include "budget/WorkBudget.h"
 #include "model/Puzzle.h"
 #include "model/ValueBits.h"
 
@@ -112,15 +113,10 @@ void LiveMust(const TCageShape& Cage, const uint64_t* Live, TLiveRange Range, TD
               const TDomain* Wanted = nullptr);
 
 // The work of the filling walks and the counter's search on this thread, in steps (a
-// node of either), with the most allowed: 0 for no bound. Past the bound every walk ends
-// at once, and what it found is not to be trusted; the caller that set the bound asks
-// Over() and throws its answer away.
-struct TWorkMeter {
-    int64_t Steps = 0;
-    int64_t Budget = 0;
-    bool Over() const { return Budget > 0 && Steps > Budget; }
-};
-TWorkMeter& WorkMeter();
+// node of either), within the budget set here (none unless a caller sets one). Past the
+// budget every walk ends at once, and what it found is not to be trusted; the caller that
+// set the budget asks Over() and throws its answer away.
+TWorkBudget& WorkMeter();
 
 // Calls Visit with one value bit per cage cell for every filling of the cage that fits
 // the domains; Visit answers false to stop. Answers false when stopped early.

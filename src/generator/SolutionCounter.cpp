@@ -98,7 +98,7 @@ public:
     bool OverBudget() const { return (Budget > 0 && Nodes > Budget) || Meter.Over(); }
 
 private:
-    TWorkMeter& Meter = WorkMeter();
+    TWorkBudget& Meter = WorkMeter();
     const TPuzzleShape& S;
     int N, Cells;
     int64_t Limit;
@@ -189,7 +189,7 @@ private:
         uint64_t* Live = &F.Live[Offset[static_cast<size_t>(K)]];
         TLiveRange& Range = F.Range[static_cast<size_t>(K)];
         // Metered by what it scans: the live words of every cell that changed.
-        Meter.Steps += static_cast<int64_t>(R) * (1 + Range.Hi - Range.Lo);
+        Meter.Spend(static_cast<int64_t>(R) * (1 + Range.Hi - Range.Lo));
         if (!FilterLive(Cage, Live, Range, Before, Now)) return false;
         LiveSupport(Cage, Live, Range, Now, Support, Residue[static_cast<size_t>(K)].data());
         for (size_t J = 0; J < R; ++J) {
@@ -222,7 +222,7 @@ private:
         while (LinesToScan) {
             const int Line = __builtin_ctz(LinesToScan);
             LinesToScan &= LinesToScan - 1;
-            Meter.Steps += N;  // metered by what it scans
+            Meter.Spend(N);  // metered by what it scans
             TDomain Once = 0, Twice = 0, Placed = 0;
             for (int K = 0; K < N; ++K) {
                 const TDomain X = D[LineCell(N, Line, K)];
@@ -287,7 +287,7 @@ private:
 
     void Search(size_t Depth) {
         // A node copies its frame and looks at every cell.
-        if (++Nodes, Meter.Steps += Cells + static_cast<int64_t>(TotalWords), OverBudget()) return;
+        if (++Nodes, Meter.Spend(Cells + static_cast<int64_t>(TotalWords)), OverBudget()) return;
         if (Pulse && (Nodes & 255) == 0) Pulse();
         TFrame& F = Frame(Depth);
         int Best = -1, BestCount = 99;
@@ -347,16 +347,16 @@ int64_t zkgen::CountShape(const TPuzzleShape& Shape, int64_t Limit, size_t Keep,
 
 TCountResult CountSolutions(int32_t N, const std::vector<TCagerec>& Cages, int64_t Limit, int64_t WorkBudget) {
     // The budget covers the listing of the cages' fillings as well as the search.
-    TWorkMeter& Meter = WorkMeter();
-    const TWorkMeter Outer = Meter;
-    Meter = {0, WorkBudget};
+    TWorkBudget& Meter = WorkMeter();
+    const TWorkBudget Outer = Meter;
+    Meter = TWorkBudget(WorkBudget);
     TCountResult Result = CountSolutions(N, Cages, Limit);
-    Result.Work = Meter.Steps;
+    Result.Work = Meter.Used();
     if (Meter.Over()) {
         Result = TCountResult();
         Result.Unknown = true;
         Result.Complete = false;
-        Result.Work = Meter.Steps;
+        Result.Work = Meter.Used();
     }
     Meter = Outer;
     return Result;

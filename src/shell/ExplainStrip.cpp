@@ -26,30 +26,56 @@ TExplainStrip::~TExplainStrip() { FGuide.reset(); }
 
 void TExplainStrip::Press() { FGuide->Press(); }
 
-void TExplainStrip::Refresh() { FGuide->Refresh(); }
+void TExplainStrip::Refresh() {
+    FGuide->Refresh();
+    if (FStrip && FStrip->isVisible()) Place();
+}
+
+void TExplainStrip::SetIdleText(const QString& Text) {
+    if (Text == IdleText) return;
+    IdleText = Text;
+    Show();
+}
 
 void TExplainStrip::Show() {
     if (!FStrip) return;
     const zkexp::TStep* Step = FGuide->Shown();
-    if (!Step) {
+    QString Text;
+    if (Step) {
+        Text = QtText(Step->Text);
+        if (Step->HasEffect()) Text += QStringLiteral("\n(Explain next step again, Ctrl+Shift+H, applies it.)");
+    } else {
+        Text = IdleText;
+    }
+    if (Text.isEmpty()) {
         FStrip->hide();
         return;
     }
-    QString Text = QtText(Step->Text);
-    if (Step->HasEffect()) Text += QStringLiteral("\n(Explain next step again, Ctrl+Shift+H, applies it.)");
     FStrip->setText(Text);
-    // Under the board, as wide as the room to the right of the help text allows.
-    const QWidget* Grid = Face.WidgetOf(Form.BoardGrid);
-    const QWidget* Client = Face.ClientArea();
-    const int Left = Grid ? Grid->x() : 592;
-    int Top = Grid ? Grid->y() + Grid->height() + 12 : 400;
-    // On larger boards "ERRORS FOUND!" sits just below the board too: the strip goes under it.
-    if (Form.ErrLbl.Visible() && Form.ErrLbl.Top() + Form.ErrLbl.Height() > Top - 4)
-        Top = std::max(Top, Form.ErrLbl.Top() + Form.ErrLbl.Height() + 4);
-    const int Width = std::max(240, Client->width() - Left - 16);
-    FStrip->setFixedWidth(Width);
-    FStrip->adjustSize();
-    FStrip->move(Left, Top);
+    Place();
     FStrip->show();
     FStrip->raise();
+}
+
+void TExplainStrip::Place() {
+    // Under the board, as wide as the room to the right of the help text allows.
+    QWidget* Client = Face.ClientArea();
+    // In the client area's own pixels, whatever panel holds the control.
+    auto Area = [&](const TControl& Control, QRect Designed) {
+        const QWidget* W = Face.WidgetOf(Control);
+        return W ? QRect(W->mapTo(Client, QPoint(0, 0)), W->size()) : Designed;
+    };
+    const QRect Grid = Area(Form.BoardGrid, QRect(592, 0, 0, 388));
+    const int Left = Grid.left();
+    int Top = Grid.bottom() + 1 + 12;
+    // On larger boards "ERRORS FOUND!" sits just below the board too: the strip goes under it.
+    if (Form.ErrLbl.Visible()) {
+        const QRect Errors =
+            Area(Form.ErrLbl, QRect(Form.ErrLbl.Left(), Form.ErrLbl.Top(), Form.ErrLbl.Width(), Form.ErrLbl.Height()));
+        if (Errors.bottom() + 1 > Top - 4 && Errors.top() < Top + FStrip->height()) Top = Errors.bottom() + 1 + 4;
+    }
+    const int Width = std::max(240, Client->width() - Left - 16);
+    if (FStrip->width() != Width) FStrip->setFixedWidth(Width);
+    FStrip->adjustSize();
+    if (FStrip->pos() != QPoint(Left, Top)) FStrip->move(Left, Top);
 }

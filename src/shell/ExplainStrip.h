@@ -1,6 +1,7 @@
 // "Explain next step" on the Qt face: the step guide (game/StepGuide.h) marks the board,
 // and a strip under the board says the step in one sentence. The strip is no dialog: it
 // takes no focus and no input, and goes when the step is applied or the board changes.
+// With no step to say, the strip may say the current cage's fillings (View -> Cage fillings).
 #pragma once
 
 #include <QLabel>
@@ -22,9 +23,14 @@ public:
     void Press();
     // After any change of the board: a stale explanation goes.
     void Refresh();
+    // What the strip says when no step is shown; empty: nothing, the strip goes.
+    void SetIdleText(const QString& Text);
 
 private:
     void Show();
+    // Under the board, and under "ERRORS FOUND!" when that is there: never over it.
+    void Place();
+    QString IdleText;
 
     TForm1& Form;
     TQtFace& Face;

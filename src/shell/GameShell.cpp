@@ -1,5 +1,6 @@
 #include "GameShell.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QBuffer>
@@ -23,6 +24,7 @@
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QSpinBox>
@@ -34,10 +36,12 @@
 #include <chrono>
 #include <filesystem>
 
+#include "CaseCheck.h"
 #include "ExplainStrip.h"
 #include "Settings.h"
 #include "platform/qt/GridPainting.h"
 #include "platform/qt/QtFace.h"
+#include "game/CageAids.h"
 #include "platform/FileReading.h"
 #include "platform/FileWriting.h"
 #include "platform/Services.h"
@@ -110,6 +114,12 @@ TGameShell::TGameShell(TForm1& AForm, TQtFace& AFace, TGameShellPlaces Places)
     FSession->OnChanged = [this] { Refresh(); };
     FExplain = std::make_unique<TExplainStrip>(Form, Face, *FSession);
     FSession->SetMarkErrors(zkshell::Flag(QStringLiteral("view/markErrors"), false));
+    // A start case that is no case leaves the window to its default case (or the game of
+    // the last run), and is named once the window is up.
+    if (!Form.StartCase.empty()) {
+        StartProblem = ProblemWithCase(FromLocal(Form.StartCase));
+        if (!StartProblem.isEmpty()) Form.StartCase.clear();
+    }
     Build();
     Face.Window()->installEventFilter(this);
     Ticker = new QTimer(this);
@@ -157,6 +167,11 @@ void TGameShell::Build() {
     Add(Game, QStringLiteral("actionRestart"), QStringLiteral("R&estart"), [&G] {
         G.Restart();
     })->setShortcut(QKeySequence(QStringLiteral("Ctrl+R")));
+    // Ctrl+P is Print's: the pause takes the Pause key and Ctrl+Shift+P.
+    QAction* PauseItem = Add(Game, QStringLiteral("actionPause"), QStringLiteral("P&ause"),
+                             [this] { SetPaused(Action(QStringLiteral("actionPause"))->isChecked()); });
+    PauseItem->setCheckable(true);
+    PauseItem->setShortcuts({QKeySequence(QStringLiteral("Ctrl+Shift+P")), QKeySequence(Qt::Key_Pause)});
     Add(Game, QStringLiteral("actionSaveCaseAs"), QStringLiteral("&Save case as..."), [this] {
         SaveCaseAs();
     })->setShortcuts(KeysOf(QKeySequence::SaveAs, "Ctrl+Shift+S"));
@@ -205,6 +220,9 @@ void TGameShell::Build() {
     G.ClearPeerNotes = zkshell::Flag(QStringLiteral("edit/clearPeerNotes"), true);
     PeerNotes->setChecked(G.ClearPeerNotes);
     Add(Edit, QStringLiteral("actionClearAllNotes"), QStringLiteral("Clear &all notes"), [&G] { G.ClearAllNotes(); });
+    Add(Edit, QStringLiteral("actionFillNotes"), QStringLiteral("&Fill notes"), [&G] {
+        G.FillNotes();
+    })->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+N")));
 
     QMenu* View = Bar->addMenu(QStringLiteral("&View"));
     QAction* Mark = Add(View, QStringLiteral("actionMarkErrors"), QStringLiteral("&Mark errors"), [this, &G] {
@@ -222,6 +240,14 @@ void TGameShell::Build() {
     TimerShown->setCheckable(true);
     TimerShown->setChecked(zkshell::Flag(QStringLiteral("view/timer"), true));
     TimerShown->setShortcut(QKeySequence(QStringLiteral("Ctrl+T")));
+    QAction* Fillings = Add(View, QStringLiteral("actionCageFillings"), QStringLiteral("Cage &fillings"), [this] {
+        zkshell::SetFlag(QStringLiteral("view/cageFillings"), Action(QStringLiteral("actionCageFillings"))->isChecked());
+        FillingsShownFor.clear();
+        RefreshCageFillings();
+    });
+    Fillings->setCheckable(true);
+    Fillings->setChecked(zkshell::Flag(QStringLiteral("view/cageFillings"), false));
+    Fillings->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+F")));
 
     QMenu* Help = Bar->addMenu(QStringLiteral("&Help"));
     Add(Help, QStringLiteral("actionHowToPlay"), QStringLiteral("&How to play"), [this] {
@@ -249,6 +275,12 @@ void TGameShell::Build() {
     Bar->setCornerWidget(Timer, Qt::TopRightCorner);
     Face.SetMenuBar(Bar);
     RefreshRecent();
+
+    // After a click on one of the window's buttons, the keys go to the board again.
+    for (const TControl* Control : std::initializer_list<const TControl*>{&Form.LoadBtn, &Form.CheckBtn, &Form.SolveBtn,
+                                                                           &Form.Verbosebox})
+        if (auto* Button = qobject_cast<QAbstractButton*>(Face.WidgetOf(*Control)))
+            connect(Button, &QAbstractButton::clicked, this, [this] { QTimer::singleShot(0, this, [this] { FocusBoard(); }); });
 }
 
 void TGameShell::Run(const std::function<void()>& Do) {
@@ -256,6 +288,16 @@ void TGameShell::Run(const std::function<void()>& Do) {
     if (Face.InEvent()) return;
     Face.Raise(Do);
     Refresh();
+    FocusBoard();
+}
+
+void TGameShell::FocusBoard() {
+    QWidget* Grid = Face.WidgetOf(Form.BoardGrid);
+    if (!Grid || !Face.Window() || !Face.Window()->isVisible()) return;
+    if (FSession->Paused() && PauseCover)
+        PauseCover->setFocus(Qt::OtherFocusReason);
+    else
+        Grid->setFocus(Qt::OtherFocusReason);
 }
 
 int TGameShell::Exec(QDialog& Dialog) { return Face.Hooks.RunModal ? Face.Hooks.RunModal(Dialog) : Dialog.exec(); }
@@ -281,7 +323,17 @@ void TGameShell::Refresh() {
     for (const char* Name :
          {"actionRestart", "actionHint", "actionExplainStep", "actionSaveCaseAs", "actionPrint", "actionExportPdf"})
         Action(QLatin1String(Name))->setEnabled(Puzzle);
-    Timer->setText(Making() ? QStringLiteral("Making a puzzle...") : QtText(FormatElapsed(G.ElapsedMs())));
+    // Notes go only as far as the board's size.
+    for (int D = 1; D <= 9; ++D) Action(QStringLiteral("actionNote%1").arg(D))->setVisible(D <= std::max(4, Form.BoardSize));
+    Action(QStringLiteral("actionPause"))->setEnabled(Puzzle && (G.Paused() || !G.Solved()));
+    Action(QStringLiteral("actionPause"))->setChecked(G.Paused());
+    Action(QStringLiteral("actionFillNotes"))->setEnabled(Puzzle && G.TakesMoves());
+    Action(QStringLiteral("actionClearAllNotes"))->setEnabled(G.TakesMoves());
+    Action(QStringLiteral("actionClearCell"))->setEnabled(G.TakesMoves());
+    PlacePauseCover();
+    RefreshCageFillings();
+    Timer->setText(Making() ? QStringLiteral("Making a puzzle...")
+                            : QtText(FormatElapsed(G.ElapsedMs())) + (G.Paused() ? QStringLiteral(" (paused)") : QString()));
     if (Form.CaseFileName != LastCase) RememberCase();
 }
 
@@ -291,6 +343,8 @@ void TGameShell::RememberCase() {
     LastCase = Form.CaseFileName;
     if (!FileExists(LastCase) || Form.BoardSize < 4) return;
     const QString Path = QFileInfo(FromLocal(LastCase)).absoluteFilePath();
+    // A file that did not read cleanly is no case to come back to.
+    if (!ProblemWithCase(Path).isEmpty()) return;
     if (!Path.startsWith(PuzzlesFolder() + QLatin1Char('/'))) {
         zkshell::AddRecentCase(Path);
         zkshell::SetFolder(QStringLiteral("dialog/folder"), QFileInfo(Path).absolutePath());
@@ -307,7 +361,7 @@ void TGameShell::RefreshRecent() {
         auto* A = Recent->addAction(QStringLiteral("&%1 %2").arg(I + 1).arg(QFileInfo(Path).fileName()));
         A->setObjectName(QStringLiteral("actionRecent%1").arg(I + 1));
         A->setToolTip(Path);
-        connect(A, &QAction::triggered, this, [this, Path] { Run([this, Path] { FSession->OpenCase(Local(Path)); }); });
+        connect(A, &QAction::triggered, this, [this, Path] { Run([this, Path] { OpenCheckedCase(Path); }); });
     }
     Recent->setEnabled(!List.isEmpty());
 }
@@ -478,7 +532,10 @@ void TGameShell::About() {
 
 void TGameShell::Save() {
     FSession->SaveProgress();
-    if (Face.Window()) zkshell::SetWindowPosition(Face.Window()->pos());
+    // The frame's corner, which is what a window manager places; a window that was never
+    // shown has no frame to keep.
+    if (Face.Window() && Face.Window()->windowHandle() && Face.Window()->isVisible() && !Face.Window()->isMinimized())
+        zkshell::SetWindowPosition(Face.Window()->windowHandle()->framePosition());
     const std::string& Key = FSession->PuzzleKey();
     if (!Key.empty() && FSession->HasProgress(Key, Form.BoardSize))
         zkshell::SetLastGame(
@@ -488,10 +545,7 @@ void TGameShell::Save() {
 }
 
 void TGameShell::Started() {
-    if (const auto At = zkshell::WindowPosition()) {
-        // Only onto a screen that is still there.
-        if (QGuiApplication::screenAt(*At + QPoint(40, 40))) Face.Window()->move(*At);
-    }
+    PlaceWindow();
     const QString Folder = zkshell::Folder(QStringLiteral("dialog/folder"));
     if (!Folder.isEmpty() && QFileInfo(Folder).isDir()) Form.OpenDialog1.InitialDir = Local(Folder + QLatin1Char('/'));
     OfferPending = true;
@@ -516,7 +570,7 @@ void TGameShell::OfferLastPuzzle() {
     const QString Name = PuzzleTitle.empty() ? QFileInfo(FromLocal(Case)).fileName() : QtText(PuzzleTitle);
     Run([&] {
         if (Ask(QStringLiteral("Go on with %1 where you left off?").arg(Name)))
-            FSession->OpenCase(Case, PuzzleTitle, true);
+            OpenCheckedCase(FromLocal(Case), PuzzleTitle, true);
     });
 }
 
@@ -526,8 +580,17 @@ bool TGameShell::eventFilter(QObject* Watched, QEvent* E) {
             // After the window's own activation (the default case), which the event is on its way to.
             QTimer::singleShot(0, this, [this] {
                 Refresh();
+                if (!StartProblem.isEmpty()) {
+                    const QString Problem = std::exchange(StartProblem, QString());
+                    Run([this, Problem] { Tell(Problem); });
+                }
                 OfferLastPuzzle();
             });
+        } else if (E->type() == QEvent::WindowBlocked || E->type() == QEvent::WindowUnblocked) {
+            // A question or dialog over the window: no playing time passes meanwhile.
+            FSession->DialogOpen(E->type() == QEvent::WindowBlocked);
+        } else if (E->type() == QEvent::Resize) {
+            QTimer::singleShot(0, this, [this] { PlacePauseCover(); });
         } else if (E->type() == QEvent::WindowStateChange) {
             FSession->WindowMinimised(Face.Window()->isMinimized());
         } else if (E->type() == QEvent::Close && !Face.InEvent()) {
@@ -536,4 +599,91 @@ bool TGameShell::eventFilter(QObject* Watched, QEvent* E) {
         }
     }
     return QObject::eventFilter(Watched, E);
+}
+
+void TGameShell::OpenCheckedCase(const QString& Path, const std::string& Title, bool Resume) {
+    const QString Problem = ProblemWithCase(Path);
+    if (!Problem.isEmpty()) {
+        Tell(Problem);
+        return;
+    }
+    FSession->OpenCase(Local(Path), Title, Resume);
+}
+
+void TGameShell::SetPaused(bool On) {
+    FSession->SetPaused(On);
+    if (FSession->Paused() && !PauseCover) {
+        PauseCover = new QPushButton(
+            QStringLiteral("Paused\n\nClick here or press Ctrl+Shift+P to go on."), Face.ClientArea());
+        PauseCover->setObjectName(QStringLiteral("PauseCover"));
+        PauseCover->setFlat(true);
+        PauseCover->setAutoFillBackground(true);
+        PauseCover->setStyleSheet(QStringLiteral(
+            "QPushButton { background: #e8e8e8; color: #404040; border: 1px solid #a0a0a0; font-size: 18px; }"));
+        connect(PauseCover, &QPushButton::clicked, this, [this] { Run([this] { SetPaused(false); }); });
+    }
+    PlacePauseCover();
+    Refresh();
+}
+
+void TGameShell::PlacePauseCover() {
+    if (!PauseCover) return;
+    QWidget* Grid = Face.WidgetOf(Form.BoardGrid);
+    if (!FSession->Paused() || !Grid) {
+        if (PauseCover->isVisible()) {
+            const bool HadFocus = PauseCover->hasFocus();
+            PauseCover->hide();
+            if (HadFocus) FocusBoard();
+        }
+        return;
+    }
+    // Over the whole board, so that none of its values shows.
+    const QRect Area(Grid->mapTo(Face.ClientArea(), QPoint(0, 0)), Grid->size());
+    if (PauseCover->geometry() != Area) PauseCover->setGeometry(Area);
+    if (!PauseCover->isVisible()) {
+        PauseCover->show();
+        PauseCover->raise();
+        PauseCover->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void TGameShell::RefreshCageFillings() {
+    if (!FExplain) return;
+    QAction* Item = Action(QStringLiteral("actionCageFillings"));
+    const int32_t N = Form.BoardSize;
+    if (!Item || !Item->isChecked() || N < 4 || FSession->Paused()) {
+        FillingsShownFor.clear();
+        FExplain->SetIdleText(QString());
+        return;
+    }
+    const int32_t C = Form.BoardGrid.Col(), R = Form.BoardGrid.Row();
+    const TBoardValues Values = ValuesOfGrid(Form.BoardGrid, N);
+    // Worked out again only when the cell or the board has changed.
+    std::string For = std::to_string(C) + "," + std::to_string(R) + ":";
+    for (const int32_t V : Values.Cells) For += static_cast<char>('0' + V);
+    if (For == FillingsShownFor) return;
+    FillingsShownFor = For;
+    FExplain->SetIdleText(QtText(DescribeCageFillings(CageFillingsAt(Values, Form.Cages, C, R), Form.Cages)));
+}
+
+void TGameShell::PlaceWindow() {
+    QWidget* Window = Face.Window();
+    const auto At = zkshell::WindowPosition();
+    if (!Window || !At || !Window->windowHandle()) return;
+    const QRect Frame(*At, Window->frameGeometry().size());
+    QWindow* Handle = Window->windowHandle();
+    // Onto the screen the window was on; when that screen is gone, onto the one it is now
+    // on, whole where it fits.
+    QScreen* On = QGuiApplication::screenAt(Frame.topLeft() + QPoint(40, 40));
+    if (!On) On = QGuiApplication::screenAt(Frame.center());
+    QPoint Corner = Frame.topLeft();
+    if (!On) {
+        On = Window->screen() ? Window->screen() : QGuiApplication::primaryScreen();
+        if (!On) return;
+        const QRect Room = On->availableGeometry();
+        Corner.setX(std::clamp(Corner.x(), Room.left(), std::max(Room.left(), Room.right() + 1 - Frame.width())));
+        Corner.setY(std::clamp(Corner.y(), Room.top(), std::max(Room.top(), Room.bottom() + 1 - Frame.height())));
+    }
+    // As the frame's corner, so that no title bar is added on the way back.
+    Handle->setFramePosition(Corner);
 }

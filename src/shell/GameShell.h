@@ -76,7 +76,20 @@ private:
     void About();
     QString PuzzlesFolder();
     void OfferLastPuzzle();
+    // Opens a case named by the command line, the desktop or a menu, after asking the
+    // file whether it is a case; a file that is not is named in a message and the game
+    // on the board stays.
+    void OpenCheckedCase(const QString& Path, const std::string& Title = "", bool Resume = false);
+    void SetPaused(bool On);
+    void PlacePauseCover();
+    void RefreshCageFillings();
+    // Gives the keyboard back to the board, after a menu action, a dialog or a button.
+    void FocusBoard();
+    void PlaceWindow();
     bool OfferPending = false;
+    QString StartProblem;
+    QPointer<class QPushButton> PauseCover;
+    std::string FillingsShownFor;
 
     TForm1& Form;
     TQtFace& Face;

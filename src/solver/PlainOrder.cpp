@@ -18,10 +18,11 @@ void TPlainOrder::Note(int32_t C, int32_t K, const char* Message, bool WithBoard
 }
 
 void TPlainOrder::CheckPoint() {
-    if (Budget > 0 && Steps >= Budget) throw TOutOfBudget{};
+    if (Pulse.Budget.UsedUpBy(Steps)) throw TSearchPulse::TOutOfBudget{};
     Pulse.Look();
     NextCheck = Steps + 1024;
-    if (Budget > 0 && Budget < NextCheck) NextCheck = Budget;
+    const int64_t Allowed = Pulse.Budget.Limit();
+    if (Allowed > 0 && Allowed < NextCheck) NextCheck = Allowed;
 }
 
 bool TPlainOrder::Run(int32_t C, int32_t K) {

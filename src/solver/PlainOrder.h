@@ -14,15 +14,14 @@ public:
     // Traced when given a log: every attempt is written into it.
     TPlainOrder(const TPuzzle& APuzzle, TBoardArray& ABoard, TSearchPulse& APulse, int32_t AFirst, int32_t AEnd,
                 bool AByMasks, TTraceLog* ATrace);
+    // Keeps to the pulse's budget: gives up at the step that uses it up, by throwing
+    // TSearchPulse::TOutOfBudget.
     bool Run(int32_t C, int32_t K) override;
-    // The steps after which it gives up (0: never), by throwing TOutOfBudget.
-    int64_t Budget = 0;
-    struct TOutOfBudget {};
     // Thrown once the trace has reached its bound: the rest of the search is made untraced.
     struct TTraceStopped {};
 
 private:
-    // The budget and the pulse, looked at in one test per step.
+    // The pulse's budget and its clock, looked at in one test per step.
     void CheckPoint();
     int64_t NextCheck = 1;
     void Note(int32_t C, int32_t K, const char* Message, bool WithBoard);

@@ -9,6 +9,7 @@
 #include <functional>
 #include <vector>
 
+#include "budget/WorkBudget.h"
 #include "model/Puzzle.h"
 
 namespace zksearch {
@@ -64,12 +65,12 @@ public:
     // Called with the step count after every step; cheap but for one in 1024.
     void Step(int64_t Steps) {
         if ((Steps & 1023) == 0) Look();
-        if (StepBudget > 0 && Steps >= StepBudget) throw TOutOfBudget{};
+        if (Budget.UsedUpBy(Steps)) throw TOutOfBudget{};
     }
-    // The steps after which a search that counts its steps here gives up by throwing
-    // TOutOfBudget (0: never); the untraced search runs on one while it takes turns with
-    // the subtree oracle (SubtreeOracle.h).
-    int64_t StepBudget = 0;
+    // The steps of a search that counts them here: at the step that uses it up the search
+    // gives up by throwing TOutOfBudget. The untraced search runs on one while it takes
+    // turns with the subtree oracle (SubtreeOracle.h), the plain order when it measures.
+    TWorkBudget Budget;
     struct TOutOfBudget {};
     // Lets the window paint when the search has run long enough.
     void Look();

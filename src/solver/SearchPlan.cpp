@@ -118,14 +118,14 @@ bool zksolve::SearchCages(const TPuzzle& Puzzle, TBoardArray& Board, int32_t C, 
         const bool Result = SearchTakingTurns(
             Puzzle, Board, Turns,
             [&](int64_t Budget, int64_t& Made) {
-                Pulse.StepBudget = Budget;
+                Pulse.Budget = TWorkBudget(Budget);
                 const std::unique_ptr<TSearchBase> Search = PlanSearch(Puzzle, Board, Pulse, C, TSearchOrder::Pruned);
                 TAnswer Answer = TAnswer::Unknown;
                 try {
                     Answer = Search->Run(C, K) ? TAnswer::Yes : TAnswer::No;
                 } catch (const TSearchPulse::TOutOfBudget&) {
                 }
-                Pulse.StepBudget = 0;
+                Pulse.Budget = TWorkBudget();
                 Made += Search->Steps;
                 return Answer;
             },
@@ -150,12 +150,12 @@ int64_t CountSearchSolutions(const TPuzzle& Puzzle, int64_t Limit, TBoardArray* 
 bool SearchWithoutPruning(const TPuzzle& Puzzle, TBoardArray& Board, int64_t* Steps, int64_t Budget) {
     if (Puzzle.Cages.empty()) return true;
     TSearchPulse Pulse;
+    Pulse.Budget = TWorkBudget(Budget);
     const std::unique_ptr<TSearchBase> Search = PlanSearch(Puzzle, Board, Pulse, 0, TSearchOrder::Plain);
-    static_cast<TPlainOrder&>(*Search).Budget = Budget;
     bool Result = false;
     try {
         Result = Search->Run(0, 0);
-    } catch (const TPlainOrder::TOutOfBudget&) {
+    } catch (const TSearchPulse::TOutOfBudget&) {
         Result = false;
     }
     if (Steps) *Steps = Search->Steps;

@@ -5,10 +5,12 @@
 #include <thread>
 
 #include "game/BoardNotes.h"
+#include "game/CageAids.h"
 #include "game/ErrorMarks.h"
 #include "game/GameClock.h"
 #include "game/NewPuzzle.h"
 #include "game/UndoHistory.h"
+#include "generator/CageFillings.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -268,3 +270,76 @@ TEST(CellDrawing, InksAndNotesOfTheAidsAndNothingWithoutThem) {
 }
 
 }  // namespace
+
+namespace {
+
+TBoardValues EmptyValues(int32_t N) { return TBoardValues{N, std::vector<int32_t>(static_cast<size_t>(N * N), 0)}; }
+
+}  // namespace
+
+TEST(CageAids, ListsTheFillingsOfTheCurrentCageThatFitTheBoard) {
+    using TSets = std::vector<std::vector<int32_t>>;
+    struct TCase {
+        const char* Name;
+        TCagerec Cage;
+        std::vector<std::pair<int, int32_t>> Given;  // cell index (row * 4 + column) and its value
+        TSets Sets;
+    };
+    const TCase Cases[] = {
+        {"a sum of two in a row", MakeCage({{0, 0}, {1, 0}}, '+', 3), {}, {{1, 2}}},
+        {"a product of two in a column: 2 x 6 is off a 4 x 4 board", MakeCage({{0, 1}, {0, 2}}, 'x', 12), {}, {{3, 4}}},
+        {"a difference on an empty board", MakeCage({{0, 0}, {1, 0}}, '-', 1), {}, {{1, 2}, {2, 3}, {3, 4}}},
+        {"a difference with a 4 elsewhere in its row", MakeCage({{0, 0}, {1, 0}}, '-', 1), {{3, 4}}, {{1, 2}, {2, 3}}},
+        {"a difference with its own cell given", MakeCage({{0, 0}, {1, 0}}, '-', 1), {{1, 2}}, {{1, 2}, {2, 3}}},
+        {"two cells off a line may repeat", MakeCage({{0, 0}, {1, 1}}, '+', 2), {}, {{1, 1}}},
+        {"a quotient", MakeCage({{2, 2}, {3, 2}}, '/', 2), {}, {{1, 2}, {2, 4}}},
+        {"a single value", MakeCage({{3, 3}}, '=', 3), {}, {{3}}},
+        {"nothing fits", MakeCage({{0, 0}, {1, 0}}, '+', 3), {{2, 1}, {6, 2}}, {}},
+    };
+    for (const TCase& C : Cases) {
+        TBoardValues Values = EmptyValues(4);
+        for (const auto& [Cell, V] : C.Given) Values.Cells[static_cast<size_t>(Cell)] = V;
+        const std::vector<TCagerec> Cages{MakeCage({{3, 0}}, '=', 4), C.Cage};
+        const TCellrec& First = C.Cage.Cells[0];
+        const TCageFillings F = CageFillingsAt(Values, Cages, First.Col, First.Row);
+        EXPECT_EQ(F.Cage, 1) << C.Name;
+        EXPECT_EQ(F.Sets, C.Sets) << C.Name;
+        EXPECT_FALSE(F.CutShort) << C.Name;
+        // The notes Fill notes writes agree with the fillings: every value of a blank cell
+        // comes from some filling.
+        const TPossibleValues P = PossibleValues(Values, Cages);
+        TNoteMask Seen = 0;
+        for (const auto& Set : C.Sets)
+            for (int32_t V : Set) Seen = static_cast<TNoteMask>(Seen | NoteBit(V));
+        for (const TCellrec& Cell : C.Cage.Cells)
+            if (Values.At(Cell.Col, Cell.Row) == 0) {
+                EXPECT_EQ(P.At(Cell.Col, Cell.Row) & ~Seen, 0) << C.Name;
+            }
+    }
+    EXPECT_EQ(CageFillingsAt(EmptyValues(4), {MakeCage({{0, 0}}, '=', 1)}, 2, 2).Cage, -1) << "a cell in no cage";
+}
+
+TEST(CageAids, SaysTheFillingsInOneLineAndHowManyMoreThereAre) {
+    const std::vector<TCagerec> Cages{MakeCage({{0, 0}, {1, 0}}, '-', 1)};
+    TCageFillings F = CageFillingsAt(EmptyValues(4), Cages, 1, 0);
+    EXPECT_EQ(DescribeCageFillings(F, Cages), "Cage 1- (2 cells): 1 2 | 2 3 | 3 4");
+    EXPECT_EQ(DescribeCageFillings(F, Cages, 2), "Cage 1- (2 cells): 1 2 | 2 3 and 1 more");
+    F.Sets.clear();
+    EXPECT_EQ(DescribeCageFillings(F, Cages), "Cage 1- (2 cells): no filling fits the board as it is.");
+}
+
+TEST(CageAids, ACageOverTheWholeBoardIsCutShortAndLeftToItsLines) {
+    std::vector<std::pair<int, int>> All;
+    for (int R = 0; R < 9; ++R)
+        for (int C = 0; C < 9; ++C) All.push_back({C, R});
+    const std::vector<TCagerec> Cages{MakeCage(All, '+', 405)};
+    TBoardValues Values = EmptyValues(9);
+    Values.Cells[0] = 5;
+    const TPossibleValues P = PossibleValues(Values, Cages);
+    EXPECT_EQ(P.CagesCutShort, 1);
+    EXPECT_EQ(P.At(4, 4), 0x1FF) << "far from the 5: every value";
+    EXPECT_EQ(P.At(3, 0), 0x1FF & ~NoteBit(5)) << "in the 5's row";
+    const TCageFillings F = CageFillingsAt(Values, Cages, 4, 4);
+    EXPECT_TRUE(F.CutShort);
+    EXPECT_EQ(zkgen::WorkMeter().Budget, 0) << "the generator's meter is left as it was";
+}

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "drawing/BoardDrawing.h"
+#include "game/CageAids.h"
 #include "game/GameSession.h"
 #include "support/TestSupport.h"
 
@@ -281,7 +282,7 @@ TEST(GameSession, AnUnwritableDataFolderIsToldOnceAndTheGameGoesOn) {
     EXPECT_EQ(X.F().FilledCount, 3);
 }
 
-TEST(GameSession, RestartAsksFirstAndSolveAndLoadStartANewHistory) {
+TEST(GameSession, RestartAsksFirstAndLoadStartsANewHistory) {
     TSessionFixture X;
     X.Open(Example4);
     X.Type(0, 0, '1');
@@ -300,20 +301,160 @@ TEST(GameSession, RestartAsksFirstAndSolveAndLoadStartANewHistory) {
     EXPECT_EQ(X.Questions.size(), 2u);
 
     X.Type(1, 1, '4');
-    X.F().SolveBtn.Click();
-    EXPECT_FALSE(X.Session->CanUndo());
-    EXPECT_EQ(X.F().FilledCount, 16);
-    EXPECT_FALSE(X.Session->Solved()) << "the solver's board is not the player's finish";
-    X.Session->SaveProgress();
-    EXPECT_FALSE(std::filesystem::exists(TProgressStore(X.Folder).FileOf(X.Session->PuzzleKey())));
-
-    X.Type(1, 1, ' ');
+    X.Answer = false;  // the progress this left behind is not taken up
     X.Face.QueueDialogAnswer(FixturePath(Example4));
     X.F().LoadBtn.Click();
     EXPECT_FALSE(X.Session->CanUndo());
     EXPECT_EQ(X.F().FilledCount, 0);
     X.F().LoadBtn.Click();  // cancelled: nothing changes
     EXPECT_EQ(X.F().OpenDialog1.FileName, FixturePath(Example4));
+}
+
+TEST(GameSession, SolveItKeepsThePlayersGameForOneUndo) {
+    TSessionFixture X;
+    X.Open(Example4);
+    X.Type(0, 0, '3');  // wrong: the solution has 1 there
+    X.Type(1, 1, '4');
+    X.Select(2, 2);
+    X.Session->ToggleNote(2);
+    X.Session->ToggleNote(3);
+    X.Now += 42000;
+    const std::string Before = X.F().BoardGrid.Cells(0, 0);
+    X.F().SolveBtn.Click();
+    EXPECT_EQ(X.F().FilledCount, 16);
+    EXPECT_EQ(X.ValueAt(0, 0), '1');
+    EXPECT_FALSE(X.Session->Solved()) << "the solver's board is not the player's finish";
+    EXPECT_EQ(X.Session->Notes().At(2, 2), 0) << "a filled board shows no notes";
+    X.Now += 9000;
+    EXPECT_EQ(X.Session->ElapsedMs(), 42000) << "the time stops with the solve";
+    X.Session->SaveProgress();
+    const std::string File = TProgressStore(X.Folder).FileOf(X.Session->PuzzleKey());
+    ASSERT_TRUE(std::filesystem::exists(File)) << "the player's saved game is kept";
+
+    ASSERT_TRUE(X.Session->Undo()) << "one step takes the solve back";
+    EXPECT_EQ(X.F().BoardGrid.Cells(0, 0), Before);
+    EXPECT_EQ(X.ValueAt(1, 1), '4');
+    EXPECT_EQ(X.ValueAt(3, 3), ' ');
+    EXPECT_EQ(X.F().FilledCount, 2);
+    EXPECT_EQ(X.Session->Notes().At(2, 2), NoteBit(2) | NoteBit(3));
+    EXPECT_FALSE(X.Session->CanRedo()) << "a solve is made again with Solve it, not redone";
+    X.Now += 1000;
+    EXPECT_EQ(X.Session->ElapsedMs(), 43000) << "the game's time goes on from where it was";
+    ASSERT_TRUE(X.Session->Undo()) << "and the player's own moves are still there";
+    ASSERT_TRUE(X.Session->Undo());
+    ASSERT_TRUE(X.Session->Undo());
+    EXPECT_EQ(X.ValueAt(0, 0), '3');
+
+    // The progress on disk is the game as the player left it.
+    TSessionFixture Y;
+    Y.Folder = X.Folder;
+    Y.StartSession();
+    Y.Open(Example4);
+    EXPECT_EQ(Y.ValueAt(1, 1), '4');
+    EXPECT_EQ(Y.ValueAt(0, 0), '3');
+    EXPECT_EQ(Y.F().FilledCount, 2);
+}
+
+TEST(GameSession, AFinishedBoardIsLockedUntilRestartAndCongratulatedOnce) {
+    TSessionFixture X;
+    X.Open(Example4);
+    X.Now += 20000;
+    X.FillSolutionBut(3, 3);
+    // The window's own congratulation stays open a while: none of that is playing time.
+    X.Face.OnEvent = [&X](const THeadlessEvent& E) {
+        if (E.Kind == THeadlessEvent::Message) X.Now += 7000;
+    };
+    X.Type(3, 3, '1');
+    X.Face.OnEvent = nullptr;
+    ASSERT_TRUE(X.Session->Solved());
+    EXPECT_EQ(X.Session->ElapsedMs(), 20000);
+    ASSERT_EQ(X.Messages().size(), 2u);
+    EXPECT_EQ(X.Messages()[1], "Solved in 0:20 with 0 hints.");
+
+    const std::string Finished = X.F().BoardGrid.Cells(2, 1);
+    X.Type(2, 1, ' ');
+    X.Type(2, 1, '1');
+    X.Select(0, 0);
+    X.Session->ToggleNote(2);
+    X.Session->ClearCell();
+    X.Session->FillNotes();
+    X.Session->Hint();
+    EXPECT_FALSE(X.Session->Undo());
+    EXPECT_FALSE(X.Session->CanUndo());
+    EXPECT_EQ(X.F().BoardGrid.Cells(2, 1), Finished) << "no key reaches a finished board";
+    EXPECT_EQ(X.F().FilledCount, 16);
+    EXPECT_FALSE(X.Session->Notes().Any());
+    EXPECT_EQ(X.Messages().size(), 2u) << "nothing is congratulated twice";
+    X.Now += 5000;
+    EXPECT_EQ(X.Session->ElapsedMs(), 20000);
+
+    ASSERT_TRUE(X.Session->Restart());
+    EXPECT_FALSE(X.Session->Solved());
+    X.Type(0, 0, '1');
+    EXPECT_EQ(X.ValueAt(0, 0), '1') << "Restart gives the board back to the player";
+}
+
+TEST(GameSession, PauseAndOpenDialogsHoldTheTimeAndThePausedBoardTakesNoMoves) {
+    TSessionFixture X;
+    X.Open(Example4);
+    X.Now += 10000;
+    X.Session->SetPaused(true);
+    EXPECT_TRUE(X.Session->Paused());
+    X.Type(0, 0, '1');
+    X.Select(1, 1);
+    X.Session->ToggleNote(3);
+    X.Now += 50000;
+    EXPECT_EQ(X.ValueAt(0, 0), ' ');
+    EXPECT_FALSE(X.Session->Notes().Any());
+    EXPECT_EQ(X.Session->ElapsedMs(), 10000);
+
+    // A dialog opened during the pause keeps the time still after the pause ends, and
+    // minimising too: the time runs only once every hold is gone.
+    X.Session->DialogOpen(true);
+    X.Session->SetPaused(false);
+    X.Now += 3000;
+    X.Session->WindowMinimised(true);
+    X.Session->DialogOpen(false);
+    X.Now += 3000;
+    EXPECT_EQ(X.Session->ElapsedMs(), 10000);
+    X.Session->WindowMinimised(false);
+    X.Now += 2000;
+    EXPECT_EQ(X.Session->ElapsedMs(), 12000);
+    X.Type(0, 0, '1');
+    EXPECT_EQ(X.ValueAt(0, 0), '1');
+
+    // Solve it ends a pause: the playback needs the board shown.
+    X.Session->SetPaused(true);
+    X.F().SolveBtn.Click();
+    EXPECT_FALSE(X.Session->Paused());
+    EXPECT_EQ(X.F().FilledCount, 16);
+    X.Session->SetPaused(true);
+    EXPECT_FALSE(X.Session->Paused()) << "a solved board has nothing to hide";
+}
+
+TEST(GameSession, FillNotesWritesWhatIsStillPossibleAsOneMove) {
+    TSessionFixture X;
+    X.Open(Example4);
+    X.Type(0, 0, '1');
+    X.Type(3, 1, '2');
+    X.Select(3, 3);
+    X.Session->ToggleNote(4);
+    X.Session->FillNotes();
+    const TPossibleValues Possible = PossibleValues(ValuesOfGrid(X.F().BoardGrid, 4), X.F().Cages);
+    for (int R = 0; R < 4; ++R)
+        for (int C = 0; C < 4; ++C) {
+            const bool Filled = X.ValueAt(C, R) != ' ';
+            EXPECT_EQ(X.Session->Notes().At(C, R), Filled ? 0 : Possible.At(C, R)) << C << "," << R;
+            // The solution is always among the notes.
+            if (!Filled) {
+                EXPECT_TRUE(X.Session->Notes().At(C, R) & NoteBit(Solution4[R][C] - '0')) << C << "," << R;
+            }
+        }
+    EXPECT_FALSE(X.Session->Notes().At(1, 0) & NoteBit(1)) << "the row's 1 is out";
+    EXPECT_FALSE(X.Session->Notes().At(3, 0) & NoteBit(2)) << "the column's 2 is out";
+    ASSERT_TRUE(X.Session->Undo());
+    EXPECT_EQ(X.Session->Notes().At(3, 3), NoteBit(4)) << "one undo gives the old notes back";
+    EXPECT_EQ(X.Session->Notes().At(1, 0), 0);
 }
 
 TEST(GameSession, LoadingAnotherPuzzleKeepsTheProgressOfTheLastOne) {

@@ -121,12 +121,23 @@ TEST(StepGuide, PressingOnSolvesAHardPuzzleAndEveryStepUndoes) {
     ASSERT_TRUE(X.Session->Solved());
     for (int R = 0; R < 9; ++R)
         for (int C = 0; C < 9; ++C) EXPECT_EQ(X.ValueAt(C, R), '0' + BoardAt(P.Solution, C, R));
+    EXPECT_FALSE(X.Session->Undo()) << "the finished board is locked";
+    EXPECT_EQ(X.Session->ExplainedUsed(), Steps) << "every applied step counts as help";
+
+    // The same steps but the last, on a fresh window: each of them undoes as one move.
+    TGuideFixture Y;
+    Y.Session->OpenCase(Y.Temp.Write("hard.txt", CaseFileText(P)));
+    for (int Applied = 0; Applied < Steps - 1; ++Applied) {
+        Y.Guide->Press();
+        Y.Guide->Press();
+    }
+    ASSERT_FALSE(Y.Session->Solved());
     int Undone = 0;
-    while (X.Session->Undo()) ++Undone;
-    EXPECT_EQ(Undone, Steps);
-    EXPECT_EQ(X.F().FilledCount, 0);
+    while (Y.Session->Undo()) ++Undone;
+    EXPECT_EQ(Undone, Steps - 1);
+    EXPECT_EQ(Y.F().FilledCount, 0);
     for (int R = 0; R < 9; ++R)
-        for (int C = 0; C < 9; ++C) EXPECT_EQ(X.Session->Notes().At(C, R), 0);
+        for (int C = 0; C < 9; ++C) EXPECT_EQ(Y.Session->Notes().At(C, R), 0);
 }
 
 }  // namespace

@@ -42,8 +42,9 @@ protected:
 
     std::string DataDir() const { return Home.Dir() + "data"; }
 
-    void Start() {
+    void Start(const std::string& StartCase = "") {
         Form = std::make_unique<TForm1>();
+        Form->StartCase = StartCase;
         Face = std::make_unique<TQtFace>(*Form);
         Face->Hooks.RunModal = [this](QDialog& D) { return Answer(D); };
         Face->Hooks.OpenUrl = [this](const QUrl& U) {
@@ -447,7 +448,7 @@ TEST_F(TGameGuiTest, EscapeDuringASolvePlaysTheRestAtOnceAndOtherInputIsStillDro
     for (int R = 0; R < 4; ++R)
         for (int C = 0; C < 4; ++C) EXPECT_EQ(Value(C, R), Solution[R][C]) << C << "," << R;
     EXPECT_TRUE(Seen.empty()) << "Ctrl+N during the solve opened nothing";
-    EXPECT_FALSE(Act("actionUndo")->isEnabled()) << "a solve starts a new history";
+    EXPECT_TRUE(Act("actionUndo")->isEnabled()) << "the solve can be taken back";
 
     // The next solve has its pauses again (a little is left for the clock's rounding).
     Clock.restart();
@@ -515,6 +516,185 @@ TEST_F(TGameGuiTest, AnUnwritableDataFolderShowsOneMessageAndTheGameGoesOn) {
     EXPECT_TRUE(Seen[0].startsWith("Your progress could not be saved: ")) << Seen[0].toStdString();
     Type(2, 0, '3');
     EXPECT_EQ(Form->FilledCount, 3);
+}
+
+}  // namespace
+
+namespace {
+
+class TPlayerGuiTest : public TGameGuiTest {
+protected:
+    bool BoardHasFocus() const { return QApplication::focusWidget() == Grid(); }
+    // Plays a solve through with its pauses skipped.
+    void Solve() {
+        QTimer::singleShot(50, [this] { QTest::keyClick(Grid(), Qt::Key_Escape); });
+        QTest::mouseClick(Face->WidgetOf(Form->SolveBtn), Qt::LeftButton);
+        Settle();
+    }
+};
+
+TEST_F(TPlayerGuiTest, CtrlZAfterThePlaybackGivesThePlayersBoardBackInOneStep) {
+    Start();
+    Type(0, 0, '3');
+    Type(2, 1, '1');
+    Form->BoardGrid.SetCol(3);
+    Form->BoardGrid.SetRow(3);
+    Key(Qt::Key_2, Qt::ControlModifier);
+    Key(Qt::Key_4, Qt::ControlModifier);
+    Solve();
+    for (int R = 0; R < 4; ++R)
+        for (int C = 0; C < 4; ++C) ASSERT_EQ(Value(C, R), Solution[R][C]);
+    EXPECT_TRUE(Seen.empty()) << "no question: Solve it is as it always was";
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Value(0, 0), '3');
+    EXPECT_EQ(Value(2, 1), '1');
+    EXPECT_EQ(Value(1, 1), ' ');
+    EXPECT_EQ(Form->FilledCount, 2);
+    EXPECT_EQ(Shell->Session().Notes().At(3, 3), NoteBit(2) | NoteBit(4));
+
+    // The game is kept when the program closes, and offered at the next start.
+    Stop();
+    Answers.push_back([](QDialog&) { return int(QMessageBox::Yes); });
+    Start();
+    EXPECT_EQ(Value(0, 0), '3');
+    EXPECT_EQ(Shell->Session().Notes().At(3, 3), NoteBit(2) | NoteBit(4));
+}
+
+TEST_F(TPlayerGuiTest, TheKeyboardComesBackToTheBoardAfterMenusDialogsAndButtons) {
+    Start();
+    struct TCase {
+        const char* Name;
+        std::function<void()> Do;
+    };
+    const TCase Cases[] = {
+        {"a menu item", [this] { Act("actionMarkErrors")->trigger(); }},
+        {"a dialog", [this] { Act("actionAbout")->trigger(); }},
+        {"Check", [this] { QTest::mouseClick(Face->WidgetOf(Form->CheckBtn), Qt::LeftButton); }},
+        {"the trace box", [this] { QTest::mouseClick(Face->WidgetOf(Form->Verbosebox), Qt::LeftButton); }},
+        {"a menu item on the paused board and back", [this] {
+             Act("actionPause")->trigger();
+             Act("actionPause")->trigger();
+         }},
+    };
+    for (const TCase& C : Cases) {
+        Face->WidgetOf(Form->Memo2)->setFocus();
+        Settle();
+        ASSERT_FALSE(BoardHasFocus());
+        C.Do();
+        Settle();
+        EXPECT_TRUE(BoardHasFocus()) << C.Name;
+    }
+}
+
+TEST_F(TPlayerGuiTest, ToggleNoteOffersTheBoardsDigitsOnly) {
+    Start();
+    for (int D = 1; D <= 9; ++D)
+        EXPECT_EQ(Act(("actionNote" + std::to_string(D)).c_str())->isVisible(), D <= 4) << D;
+    Key(Qt::Key_6, Qt::ControlModifier);
+    EXPECT_FALSE(Shell->Session().Notes().Any());
+}
+
+TEST_F(TPlayerGuiTest, PauseCoversTheBoardStopsTheTimerAndTakesNoKeys) {
+    Start();
+    Type(0, 0, '1');
+    Key(Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(Shell->Session().Paused());
+    auto* Cover = Face->ClientArea()->findChild<QWidget*>("PauseCover");
+    ASSERT_NE(Cover, nullptr);
+    EXPECT_TRUE(Cover->isVisible());
+    EXPECT_TRUE(Cover->geometry().contains(QRect(Grid()->mapTo(Face->ClientArea(), QPoint(0, 0)), Grid()->size())))
+        << "no value of the board shows";
+    EXPECT_FALSE(Shell->Session().TimerRunning());
+    EXPECT_TRUE(Shell->TimerLabel()->text().endsWith("(paused)"));
+    QTest::keyClick(Grid(), '2');
+    EXPECT_EQ(Value(0, 0), '1');
+    EXPECT_TRUE(Act("actionPrint")->shortcuts().contains(QKeySequence("Ctrl+P"))) << "Ctrl+P stays Print";
+    QTest::mouseClick(Cover, Qt::LeftButton);
+    Settle();
+    EXPECT_FALSE(Shell->Session().Paused());
+    EXPECT_FALSE(Cover->isVisible());
+    EXPECT_TRUE(Shell->Session().TimerRunning());
+    EXPECT_TRUE(BoardHasFocus());
+}
+
+TEST_F(TPlayerGuiTest, AStartCaseThatIsNoCaseIsNamedOnceAndTheDefaultCaseStays) {
+    struct TCase {
+        const char* Name;
+        std::string Path;
+        const char* Says;
+    };
+    TTempDir Files;
+    const TCase Cases[] = {
+        {"a missing file", Files.Dir() + "missing.txt", "does not exist"},
+        {"a folder", Files.Dir(), "is a folder"},
+        {"a file that does not read cleanly", Files.Write("broken.txt", "4\n(1,1),(2,1)\n3 +\n"), "not a puzzle"},
+    };
+    for (const TCase& C : Cases) {
+        Seen.clear();
+        Start(C.Path);
+        Settle();
+        ASSERT_EQ(Seen.size(), 1u) << C.Name;
+        EXPECT_TRUE(Seen[0].contains(QString::fromStdString(C.Path))) << C.Name << ": " << Seen[0].toStdString();
+        EXPECT_TRUE(Seen[0].contains(QLatin1String(C.Says))) << C.Name << ": " << Seen[0].toStdString();
+        EXPECT_EQ(Form->Label1.Caption(), "Current puzzle: vazo1.txt") << C.Name;
+        QMenu* Recent = Shell->MenuBar()->findChild<QMenu*>("menuRecent");
+        for (QAction* A : Recent->actions()) EXPECT_NE(A->toolTip().toStdString(), C.Path) << C.Name;
+        Stop();
+    }
+}
+
+TEST_F(TPlayerGuiTest, AFileLoadedThatDoesNotReadCleanlyStaysOutOfOpenRecentAndRecentChecksItsFile) {
+    Start();
+    const std::string Broken = Home.Write("broken.txt", "4\n(1,1),(2,1)\n3 +\n");
+    Answers.push_back(ChooseFile(Broken));
+    Answers.push_back([](QDialog&) { return int(QMessageBox::Ok); });
+    Key(Qt::Key_O, Qt::ControlModifier);  // Load case shows its own messages, as always
+    Settle();
+    QMenu* Recent = Shell->MenuBar()->findChild<QMenu*>("menuRecent");
+    for (QAction* A : Recent->actions()) EXPECT_NE(A->toolTip().toStdString(), Broken);
+
+    // A case of Open recent that went bad since: named, and the game on the board stays.
+    const std::string Good = Home.Write("good.txt", ReadFile(FixturePath("cli-several4.txt")));
+    Answers.push_back(ChooseFile(Good));
+    Key(Qt::Key_O, Qt::ControlModifier);
+    ASSERT_EQ(Recent->actions()[0]->toolTip().toStdString(), Good);
+    Answers.push_back(ChooseFile(std::string(Home.Dir()) + "vazo1.txt"));
+    Key(Qt::Key_O, Qt::ControlModifier);
+    Type(0, 0, '1');
+    Home.Write("good.txt", "9\n");
+    Seen.clear();
+    Recent->actions()[1]->trigger();
+    ASSERT_EQ(Seen.size(), 1u);
+    EXPECT_TRUE(Seen[0].contains("good.txt"));
+    EXPECT_EQ(Form->Label1.Caption(), "Current puzzle: vazo1.txt");
+    EXPECT_EQ(Value(0, 0), '1');
+}
+
+TEST_F(TPlayerGuiTest, TheWindowComesBackWhereItsFrameWasAndOntoAScreen) {
+    Start();
+    QWindow* W = Face->Window()->windowHandle();
+    ASSERT_NE(W, nullptr);
+    W->setFramePosition(QPoint(20, 30));
+    Settle();
+    Stop();
+    Start();
+    // Where the screen holds it (the test's screen may be smaller than the window), and
+    // from then on exactly there, start after start: nothing creeps.
+    const QPoint Frame = Face->Window()->windowHandle()->framePosition();
+    EXPECT_EQ(Frame.y(), 30);
+    for (int Run = 0; Run < 3; ++Run) {
+        Stop();
+        Start();
+        EXPECT_EQ(Face->Window()->windowHandle()->framePosition(), Frame) << "start " << Run;
+    }
+    // Closed on a screen that is gone: placed on the screen there is.
+    Face->Window()->windowHandle()->setFramePosition(QPoint(-9000, 9000));
+    Settle();
+    Stop();
+    Start();
+    const QRect Room = Face->Window()->screen()->availableGeometry();
+    EXPECT_TRUE(Room.contains(Face->Window()->windowHandle()->framePosition()))
+        << Face->Window()->windowHandle()->framePosition().x() << "," << Face->Window()->windowHandle()->framePosition().y();
 }
 
 }  // namespace

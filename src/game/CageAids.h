@@ -1,0 +1,45 @@
+// What a cage still allows, given the values on the board: the notes Fill notes writes and
+// the list Cage fillings shows. A value is possible in a blank cell when no cell of its row
+// or column holds it and some filling of its cage, agreeing with the values already in the
+// cage, puts it there.
+//
+// The fillings are walked under a work bound of their own, so that a cage no player would
+// ever be given (one cage over a whole 9 x 9 board) answers at once: past the bound, the cage
+// is left to its rows and columns alone and the answer says it was cut short.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "game/BoardNotes.h"
+#include "game/ErrorMarks.h"
+#include "model/Puzzle.h"
+
+// The most steps of the filling walks one cage may take.
+constexpr int64_t CageAidWorkBudget = 2'000'000;
+
+struct TPossibleValues {
+    int32_t N = 0;
+    std::vector<TNoteMask> Cells;  // row by row; a filled cell holds its own value's bit
+    // Cages whose fillings were not all walked: their cells keep the row and column rule only.
+    int32_t CagesCutShort = 0;
+    TNoteMask At(int32_t Col, int32_t Row) const {
+        return Col >= 0 && Row >= 0 && Col < N && Row < N ? Cells[static_cast<size_t>(Row * N + Col)] : 0;
+    }
+};
+
+TPossibleValues PossibleValues(const TBoardValues& Values, const std::vector<TCagerec>& Cages);
+
+struct TCageFillings {
+    int32_t Cage = -1;                        // index of the cage, -1 when the cell is in none
+    std::vector<std::vector<int32_t>> Sets;   // the values of each filling, ascending, each set once
+    bool CutShort = false;                    // the walk hit its bound: the list is not whole
+};
+
+// The fillings of the cage holding (Col, Row) that fit the board, as sets of values.
+TCageFillings CageFillingsAt(const TBoardValues& Values, const std::vector<TCagerec>& Cages, int32_t Col, int32_t Row);
+
+// One line for the strip: "Cage 12+ (3 cells): 1 2 9 | 1 3 8 | 2 4 6", at most Most sets
+// named, then how many more there are.
+std::string DescribeCageFillings(const TCageFillings& Fillings, const std::vector<TCagerec>& Cages, size_t Most = 24);

@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "budget/WorkBudget.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(WorkBudget, StepsUpToTheLimitPassAndTheNextIsOver) {
+    for (const int64_t Limit : {int64_t{1}, int64_t{5}, int64_t{1000}}) {
+        TWorkBudget B(Limit);
+        EXPECT_TRUE(B.Bounded());
+        for (int64_t I = 1; I <= Limit; ++I) ASSERT_TRUE(B.Spend()) << Limit << " step " << I;
+        EXPECT_FALSE(B.Over()) << Limit;
+        EXPECT_FALSE(B.Spend()) << Limit;
+        EXPECT_TRUE(B.Over()) << Limit;
+        EXPECT_EQ(B.Used(), Limit + 1);
+    }
+}
+
+TEST(WorkBudget, ManyStepsAtOnce) {
+    TWorkBudget B(100);
+    EXPECT_TRUE(B.Spend(60));
+    EXPECT_TRUE(B.Spend(40));
+    EXPECT_FALSE(B.Spend(1));
+    TWorkBudget C(100);
+    EXPECT_FALSE(C.Spend(101));
+    EXPECT_EQ(C.Used(), 101);
+}
+
+// A count kept outside: past the limit it is exceeded; at the limit, a count that takes
+// in the step about to be made has used the budget up.
+TEST(WorkBudget, CountsKeptElsewhere) {
+    const TWorkBudget B(250);
+    EXPECT_FALSE(B.Exceeded(250));
+    EXPECT_TRUE(B.Exceeded(251));
+    EXPECT_FALSE(B.UsedUpBy(249));
+    EXPECT_TRUE(B.UsedUpBy(250));
+    for (const TWorkBudget& None : {TWorkBudget(), TWorkBudget(0), TWorkBudget(-3)}) {
+        EXPECT_FALSE(None.Exceeded(INT64_MAX));
+        EXPECT_FALSE(None.UsedUpBy(INT64_MAX));
+    }
+}
+
+TEST(WorkBudget, NoLimitIsNeverOver) {
+    for (TWorkBudget B : {TWorkBudget(), TWorkBudget(0), TWorkBudget(-1)}) {
+        EXPECT_FALSE(B.Bounded());
+        for (int I = 0; I < 5000; ++I) ASSERT_TRUE(B.Spend(1'000'000));
+        EXPECT_FALSE(B.Over());
+        EXPECT_TRUE(B.LookAtClock());
+    }
+}
+
+// The clock is looked at on the first spend, so a deadline already gone stops at once;
+// one far ahead lets work go on.
+TEST(WorkBudget, Deadlines) {
+    TWorkBudget Gone = TWorkBudget::Until(TWorkBudget::TClock::now() - 1s);
+    EXPECT_TRUE(Gone.Bounded());
+    EXPECT_FALSE(Gone.Spend());
+    EXPECT_TRUE(Gone.Over());
+
+    TWorkBudget Looked = TWorkBudget::Until(TWorkBudget::TClock::now() - 1s);
+    EXPECT_FALSE(Looked.LookAtClock());
+    EXPECT_TRUE(Looked.Over());
+
+    TWorkBudget Ahead = TWorkBudget::Until(TWorkBudget::TClock::now() + 24h);
+    for (int I = 0; I < 2000; ++I) ASSERT_TRUE(Ahead.Spend());
+    EXPECT_TRUE(Ahead.LookAtClock());
+    EXPECT_FALSE(Ahead.Over());
+}
+
+// Work that sets a budget of its own keeps the caller's to put back.
+TEST(WorkBudget, ACopyPutsTheOuterBudgetBack) {
+    TWorkBudget Meter(10);
+    Meter.Spend(4);
+    const TWorkBudget Outer = Meter;
+    Meter = TWorkBudget(2);
+    Meter.Spend(3);
+    EXPECT_TRUE(Meter.Over());
+    Meter = Outer;
+    EXPECT_FALSE(Meter.Over());
+    EXPECT_EQ(Meter.Used(), 4);
+    EXPECT_EQ(Meter.Limit(), 10);
+}
+
+}  // namespace
