@@ -694,10 +694,10 @@ namespace {
 constexpr int64_t ListingBudget = 20'000'000;
 
 zkgen::TPuzzleShape ListedShape(int32_t N, const std::vector<TCagerec>& Cages, int64_t NodeBudget, bool& Over) {
-    zkgen::TWorkMeter& Meter = zkgen::WorkMeter();
-    const zkgen::TWorkMeter Outer = Meter;
-    const bool Bound = NodeBudget > 0 && Outer.Budget == 0;
-    if (Bound) Meter = {0, ListingBudget};
+    TWorkBudget& Meter = zkgen::WorkMeter();
+    const TWorkBudget Outer = Meter;
+    const bool Bound = NodeBudget > 0 && Outer.Limit() <= 0;
+    if (Bound) Meter = TWorkBudget(ListingBudget);
     zkgen::TPuzzleShape Shape = zkgen::BuildShape(N, Cages);
     Over = Bound && Meter.Over();
     if (Bound) Meter = Outer;

@@ -32,14 +32,14 @@ std::vector<zkgen::TDomain> LineDomains(const TBoardValues& Values) {
 // Keeps the generator's per-thread work meter as it was found, whatever happens here.
 class TBoundedWalk {
 public:
-    TBoundedWalk() : Outer(zkgen::WorkMeter()) { zkgen::WorkMeter() = {0, CageAidWorkBudget}; }
+    TBoundedWalk() : Outer(zkgen::WorkMeter()) { zkgen::WorkMeter() = TWorkBudget(CageAidWorkBudget); }
     ~TBoundedWalk() { zkgen::WorkMeter() = Outer; }
     TBoundedWalk(const TBoundedWalk&) = delete;
     TBoundedWalk& operator=(const TBoundedWalk&) = delete;
     bool Spent() const { return zkgen::WorkMeter().Over(); }
 
 private:
-    const zkgen::TWorkMeter Outer;
+    const TWorkBudget Outer;
 };
 
 int32_t CageOf(const std::vector<TCagerec>& Cages, int32_t Col, int32_t Row) {

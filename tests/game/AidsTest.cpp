@@ -341,5 +341,5 @@ TEST(CageAids, ACageOverTheWholeBoardIsCutShortAndLeftToItsLines) {
     EXPECT_EQ(P.At(3, 0), 0x1FF & ~NoteBit(5)) << "in the 5's row";
     const TCageFillings F = CageFillingsAt(Values, Cages, 4, 4);
     EXPECT_TRUE(F.CutShort);
-    EXPECT_EQ(zkgen::WorkMeter().Budget, 0) << "the generator's meter is left as it was";
+    EXPECT_EQ(zkgen::WorkMeter().Limit(), 0) << "the generator's meter is left as it was";
 }
