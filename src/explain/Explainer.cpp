@@ -6,7 +6,7 @@
 #include "budget/WorkBudget.h"
 #include "explain/Phrases.h"
 #include "generator/CageFillings.h"
-#include "generator/HumanSolver.h"
+#include "generator/Reasoning.h"
 #include "model/CageRules.h"
 
 namespace zkexp {
@@ -45,52 +45,14 @@ std::string Values(TDomain D, TPhrase Joiner) {
     return JoinList(Items, Joiner);
 }
 
-// What an explanation works on: every cell's candidates, and which cells hold a value.
-struct TWork {
-    int N = 0;
-    std::vector<TDomain> D;
-    std::vector<char> Placed;
-};
+using TWork = zkgen::TReasonState;
 
-struct TCageMemo {
-    std::vector<TDomain> Key;  // the candidates of the cage's cells
-    bool Any = false;
-    std::vector<TDomain> Support;
-    bool HasMust = false;
-    std::vector<TDomain> Must;  // by wide slot
-};
-
-class TSearch {
+// Says the engine's steps: the names of cells, lines and cages, and the sentence and the
+// cells of each step.
+class TNarrator {
 public:
-    TSearch(const zkgen::TPuzzleShape& AShape, TWork& AWork, TWorkBudget& AClock, std::vector<TCageMemo>& AMemo)
-        : S(AShape), W(AWork), N(AWork.N), Clock(AClock), Memo(AMemo) {}
-
-    // The memo of cage K, emptied when its cells' candidates changed.
-    TCageMemo& MemoOf(size_t K) {
-        TCageMemo& M = Memo[K];
-        const TCageShape& Cage = S.Cages[K];
-        bool Same = M.Key.size() == Cage.Cells.size();
-        for (size_t J = 0; J < Cage.Cells.size() && Same; ++J) Same = M.Key[J] == At(Cage.Cells[J]);
-        if (!Same) {
-            M = TCageMemo();
-            for (int C : Cage.Cells) M.Key.push_back(At(C));
-            const TFit Now = Fit(Cage, W.D.data(), false);
-            M.Any = Now.Any;
-            M.Support.assign(Now.Support, Now.Support + Cage.Cells.size());
-        }
-        return M;
-    }
-
-    std::optional<TStep> Find() {
-        if (auto Step = OnlyValue()) return Step;
-        std::optional<TStep> Single, Narrowing;
-        CageFillings(Single, Narrowing);
-        if (Single) return Single;
-        if (auto Step = LastPlace()) return Step;
-        if (Narrowing) return Narrowing;
-        if (auto Step = CageLine()) return Step;
-        return Subsets();
-    }
+    TNarrator(const zkgen::TPuzzleShape& AShape, const TWork& AWork, const zkgen::TReasonClock& AClock)
+        : S(AShape), W(AWork), N(AWork.N), Clock(AClock) {}
 
     // Names and cells, for the steps.
     TSpot SpotOf(int Cell) const { return {Cell % N, Cell / N}; }
@@ -131,26 +93,20 @@ public:
     // The fillings of a cage that fit Domains: what they give each cell and, when they are
     // few, the sets of values they use (as a person names them: "3 and 4").
     struct TFit {
-        TDomain Support[zkgen::MaxCells] = {};
+        zkgen::TCageFit Cells;
         std::vector<std::vector<int>> Sets;
         bool ManySets = false;
-        bool Any = false;
     };
-    TFit Fit(const TCageShape& Cage, const TDomain* Domains, bool WantSets) {
+    TFit Fit(const TCageShape& Cage, const TDomain* Domains) const {
         TFit Out;
         const size_t R = Cage.Cells.size();
-        zkgen::ForEachFilling(Cage, Domains, [&](const TDomain* Filling) {
-            if (!Clock.Spend()) throw TOutOfTime{};
-            Out.Any = true;
-            for (size_t J = 0; J < R; ++J) Out.Support[J] |= Filling[J];
-            if (WantSets && !Out.ManySets) {
-                std::vector<int> Set;
-                for (size_t J = 0; J < R; ++J) Set.push_back(LowestValue(Filling[J]));
-                std::sort(Set.begin(), Set.end());
-                if (std::find(Out.Sets.begin(), Out.Sets.end(), Set) == Out.Sets.end()) Out.Sets.push_back(Set);
-                if (Out.Sets.size() > 3) Out.ManySets = true;
-            }
-            return true;
+        Out.Cells = zkgen::FitCage(Cage, Domains, Clock, [&](const TDomain* Filling) {
+            if (Out.ManySets) return;
+            std::vector<int> Set;
+            for (size_t J = 0; J < R; ++J) Set.push_back(LowestValue(Filling[J]));
+            std::sort(Set.begin(), Set.end());
+            if (std::find(Out.Sets.begin(), Out.Sets.end(), Set) == Out.Sets.end()) Out.Sets.push_back(Set);
+            if (Out.Sets.size() > 3) Out.ManySets = true;
         });
         std::sort(Out.Sets.begin(), Out.Sets.end());
         return Out;
@@ -171,108 +127,143 @@ public:
         return JoinList(Items, TPhrase::ListOr);
     }
 
-    // ---- level 1
-    std::optional<TStep> OnlyValue() {
-        for (int C = 0; C < N * N; ++C) {
-            if (!Open(C) || PopCount(At(C)) != 1) continue;
-            const int V = LowestValue(At(C));
-            const int Row = C / N, Col = N + C % N;
-            TStep Step = Base(1, TRule::OnlyValue);
-            const TDomain Others = FullDomain(N) & static_cast<TDomain>(~Bit(V));
-            if ((PlacedIn(Row) | PlacedIn(Col)) == Others) {
-                Step.Text = Say(TPhrase::OnlyValueByLines, {CellName(C), Num(V), LineName(Row), LineName(Col)});
-                Step.LineCells = LineSpots(Row);
-                for (const TSpot& P : LineSpots(Col))
-                    if (!(P == SpotOf(C))) Step.LineCells.push_back(P);
-            } else {
-                Step.Text = Say(TPhrase::OnlyValueLeft, {CellName(C), Num(V)});
-            }
-            Decide(Step, C, V);
-            return Step;
-        }
-        return std::nullopt;
+    static TStep Base(int32_t Level, TRule Rule) {
+        TStep Step;
+        Step.Kind = TStepKind::Deduction;
+        Step.Level = Level;
+        Step.Rule = Rule;
+        return Step;
+    }
+    void Decide(TStep& Step, int Cell, int Value) const {
+        Step.TargetCells.push_back(SpotOf(Cell));
+        Step.SetsValue = true;
+        Step.Cell = SpotOf(Cell);
+        Step.Value = Value;
+    }
+    // The notes a narrowing leaves: the cell as a target, the values it loses and keeps.
+    void Narrows(TStep& Step, int Cell, TDomain Keep, bool Target = true) const {
+        if (Target) Step.TargetCells.push_back(SpotOf(Cell));
+        Step.Notes.push_back(
+            {SpotOf(Cell), DomainToNotes(At(Cell) & static_cast<TDomain>(~Keep)), DomainToNotes(Keep)});
     }
 
-    std::optional<TStep> LastPlace() {
-        for (int Line = 0; Line < 2 * N; ++Line) {
-            const TDomain Placed = PlacedIn(Line);
-            for (int V = 1; V <= N; ++V) {
-                if (Placed & Bit(V)) continue;
-                int Place = -1, Places = 0;
-                for (int K = 0; K < N; ++K) {
-                    const int C = LineCell(N, Line, K);
-                    if (Open(C) && (At(C) & Bit(V))) Place = C, ++Places;
-                }
-                if (Places != 1) continue;
+    TStep Narrate(const zkgen::TDeduction& D) const {
+        using zkgen::TDeductionRule;
+        switch (D.Rule) {
+            case TDeductionRule::OnlyValue:
+                return OnlyValue(D);
+            case TDeductionRule::LastPlace: {
                 TStep Step = Base(1, TRule::LastPlace);
-                Step.Text = Say(TPhrase::LastPlaceInLine, {Num(V), LineName(Line), CellName(Place)});
-                Step.LineCells = LineSpots(Line);
-                Decide(Step, Place, V);
+                Step.Text = Say(TPhrase::LastPlaceInLine, {Num(D.Value), LineName(D.Line), CellName(D.Cell)});
+                Step.LineCells = LineSpots(D.Line);
+                Decide(Step, D.Cell, D.Value);
+                return Step;
+            }
+            case TDeductionRule::CageFillings:
+                return CageStep(D);
+            case TDeductionRule::CageLine: {
+                TStep Step = Base(2, TRule::CageLine);
+                for (size_t I = 0; I < D.Narrowed.size(); ++I) Narrows(Step, D.Narrowed[I], D.Kept[I]);
+                const size_t K = static_cast<size_t>(D.Cage);
+                Step.CageCells = CageSpots(K);
+                Step.LineCells = LineSpots(D.Line);
+                Step.Text = Say(TPhrase::CageBindsLine, {CageName(K), Values(D.Values, TPhrase::ListAnd),
+                                                         LineName(D.Line), Values(D.Values, TPhrase::ListOr)});
+                return Step;
+            }
+            case TDeductionRule::NakedSubset: {
+                TStep Step = Base(3, TRule::NakedSubset);
+                for (size_t I = 0; I < D.Narrowed.size(); ++I) Narrows(Step, D.Narrowed[I], D.Kept[I]);
+                Step.LineCells = LineSpots(D.Line);
+                for (int C : D.Subset) Step.ReasonCells.push_back(SpotOf(C));
+                Step.Text = Say(TPhrase::NakedSubset, {Cells(D.Subset), Values(D.Values, TPhrase::ListAnd),
+                                                       LineName(D.Line), Values(D.Taken, TPhrase::ListOr)});
+                return Step;
+            }
+            case TDeductionRule::HiddenSubset: {
+                TStep Step = Base(3, TRule::HiddenSubset);
+                for (int C : D.Subset) Step.TargetCells.push_back(SpotOf(C));
+                for (size_t I = 0; I < D.Narrowed.size(); ++I) Narrows(Step, D.Narrowed[I], D.Kept[I], false);
+                Step.LineCells = LineSpots(D.Line);
+                Step.Text = Say(TPhrase::HiddenSubset,
+                                {Values(D.Values, TPhrase::ListAnd), Cells(D.Subset), LineName(D.Line),
+                                 Say(TPhrase::AreValues, {Cells(D.Subset), Values(D.Values, TPhrase::ListOr)})});
+                return Step;
+            }
+            case TDeductionRule::Trial:
+                return TrialFails(D);
+            case TDeductionRule::TrialSolves: {
+                TStep Step = Base(4, TRule::Trial);
+                Step.Text = Say(TPhrase::TrialSolves, {CellName(D.Cell), Num(D.Value)});
+                Decide(Step, D.Cell, D.Value);
+                return Step;
+            }
+            case TDeductionRule::Guess: {
+                TStep Step = Base(4, TRule::Guess);
+                Step.Text = Say(TPhrase::TrialGuess, {CellName(D.Cell), Num(D.Value)});
+                Decide(Step, D.Cell, D.Value);
                 return Step;
             }
         }
-        return std::nullopt;
+        return TStep();
     }
 
-    void CageFillings(std::optional<TStep>& Single, std::optional<TStep>& Narrowing) {
-        for (size_t K = 0; K < S.Cages.size() && !Single; ++K) {
-            const TCageShape& Cage = S.Cages[K];
-            const TCageMemo& Memo_ = MemoOf(K);
-            if (!Memo_.Any) continue;  // a contradiction; the board was checked against the solution
-            TFit Now;
-            Now.Any = true;
-            std::copy(Memo_.Support.begin(), Memo_.Support.end(), Now.Support);
-            std::vector<size_t> Narrowed;
-            int Decided = -1;
-            for (size_t J = 0; J < Cage.Cells.size(); ++J) {
-                const int C = Cage.Cells[J];
-                if (!Open(C) || Now.Support[J] == At(C)) continue;
-                Narrowed.push_back(J);
-                if (Decided < 0 && PopCount(Now.Support[J]) == 1) Decided = static_cast<int>(J);
-            }
-            if (Narrowed.empty()) continue;
-            if (Decided >= 0)
-                Single = CageStep(K, Now, {static_cast<size_t>(Decided)}, true);
-            else if (!Narrowing)
-                Narrowing = CageStep(K, Now, Narrowed, false);
+    TStep OnlyValue(const zkgen::TDeduction& D) const {
+        const int C = D.Cell, V = D.Value;
+        const int Row = C / N, Col = N + C % N;
+        TStep Step = Base(1, TRule::OnlyValue);
+        if (D.ByLines) {
+            Step.Text = Say(TPhrase::OnlyValueByLines, {CellName(C), Num(V), LineName(Row), LineName(Col)});
+            Step.LineCells = LineSpots(Row);
+            for (const TSpot& P : LineSpots(Col))
+                if (!(P == SpotOf(C))) Step.LineCells.push_back(P);
+        } else {
+            Step.Text = Say(TPhrase::OnlyValueLeft, {CellName(C), Num(V)});
         }
+        Decide(Step, C, V);
+        return Step;
     }
 
     // Says why the cage's fillings leave its cells what they do: the cage alone, one line
     // it lies in, or everything around it, whichever is the least that tells it.
-    TStep CageStep(size_t K, const TFit& Now, const std::vector<size_t>& Targets, bool Decides) {
+    TStep CageStep(const zkgen::TDeduction& D) const {
+        const size_t K = static_cast<size_t>(D.Cage);
         const TCageShape& Cage = S.Cages[K];
+        const std::vector<size_t>& Targets = D.CageTargets;
+        const bool Decides = D.Cell >= 0;
+        // What the engine's step leaves each target cell.
+        std::vector<TDomain> Left(Cage.Cells.size(), 0);
+        if (Decides)
+            Left[Targets[0]] = Bit(D.Value);
+        else
+            for (size_t I = 0; I < Targets.size(); ++I) Left[Targets[I]] = D.Kept[I];
         TStep Step = Base(1, TRule::CageFillings);
         Step.CageCells = CageSpots(K);
         std::string Effect;
         if (Decides) {
-            const int C = Cage.Cells[Targets[0]];
-            const int V = LowestValue(Now.Support[Targets[0]]);
-            Effect = Say(TPhrase::IsValues, {CellName(C), Num(V)});
-            Decide(Step, C, V);
+            Effect = Say(TPhrase::IsValues, {CellName(D.Cell), Num(D.Value)});
+            Decide(Step, D.Cell, D.Value);
         } else {
             // Cells left the same values are named together.
             std::map<TDomain, std::vector<int>> Groups;
             std::vector<TDomain> Order;
             for (size_t J : Targets) {
                 const int C = Cage.Cells[J];
-                if (!Groups.count(Now.Support[J])) Order.push_back(Now.Support[J]);
-                Groups[Now.Support[J]].push_back(C);
-                Step.TargetCells.push_back(SpotOf(C));
-                Step.Notes.push_back({SpotOf(C), DomainToNotes(At(C) & static_cast<TDomain>(~Now.Support[J])),
-                                      DomainToNotes(Now.Support[J])});
+                if (!Groups.count(Left[J])) Order.push_back(Left[J]);
+                Groups[Left[J]].push_back(C);
+                Narrows(Step, C, Left[J]);
             }
             std::vector<std::string> Clauses;
-            for (TDomain Left : Order) {
-                const std::vector<int>& List = Groups[Left];
+            for (TDomain Keep : Order) {
+                const std::vector<int>& List = Groups[Keep];
                 Clauses.push_back(Say(List.size() == 1 ? TPhrase::IsValues : TPhrase::AreValues,
-                                      {Cells(List), Values(Left, TPhrase::ListOr)}));
+                                      {Cells(List), Values(Keep, TPhrase::ListOr)}));
             }
             Effect = JoinList(Clauses, TPhrase::ListAnd);
         }
         auto Tells = [&](const TFit& Weaker) {
             for (size_t J : Targets)
-                if (Weaker.Support[J] != Now.Support[J]) return false;
+                if (Weaker.Cells.Support[J] != Left[J]) return false;
             return true;
         };
         std::vector<TDomain> Domains(W.D.size());
@@ -285,7 +276,7 @@ public:
                 }
                 Domains[static_cast<size_t>(C)] = X;
             }
-            return Fit(Cage, Domains.data(), true);
+            return Fit(Cage, Domains.data());
         };
         bool One = false;
         const TFit Alone = Around(-1);
@@ -312,7 +303,7 @@ public:
                     Say(TPhrase::CageFitsLine, {CageName(K), SetsText(Cage, InLine.Sets, One), LineName(Line), Effect});
             return Step;
         }
-        const TFit Everything = Fit(Cage, W.D.data(), true);
+        const TFit Everything = Fit(Cage, W.D.data());
         if (Everything.ManySets)
             Step.Text = Say(TPhrase::CageFitsAroundMany, {CageName(K), Effect});
         else
@@ -320,319 +311,48 @@ public:
         return Step;
     }
 
-    // ---- level 2
-    std::optional<TStep> CageLine() {
-        for (size_t K = 0; K < S.Cages.size(); ++K) {
-            const TCageShape& Cage = S.Cages[K];
-            if (Cage.WideSlots.empty()) continue;
-            TCageMemo& M = MemoOf(K);
-            if (!M.Any) continue;
-            if (!M.HasMust) {
-                M.Must.assign(Cage.WideSlots.size(), FullDomain(N));
-                zkgen::ForEachFilling(Cage, W.D.data(), [&](const TDomain* Filling) {
-                    if (!Clock.Spend()) throw TOutOfTime{};
-                    TDomain Left = 0;
-                    for (size_t Q = 0; Q < Cage.WideSlots.size(); ++Q) {
-                        TDomain Here = 0;
-                        for (size_t J : Cage.WideSlots[Q].second) Here |= Filling[J];
-                        Left |= M.Must[Q] &= Here;
-                    }
-                    return Left != 0;
-                });
-                M.HasMust = true;
-            }
-            const std::vector<TDomain>& Must = M.Must;
-            for (size_t Q = 0; Q < Cage.WideSlots.size(); ++Q) {
-                if (!Must[Q]) continue;
-                const size_t Slot = Cage.WideSlots[Q].first;
-                TStep Step = Base(2, TRule::CageLine);
-                TDomain Gone = 0;
-                for (int C : Cage.Outside[Slot]) {
-                    const TDomain Hit = Open(C) ? At(C) & Must[Q] : 0;
-                    if (!Hit) continue;
-                    Gone |= Hit;
-                    Step.TargetCells.push_back(SpotOf(C));
-                    Step.Notes.push_back(
-                        {SpotOf(C), DomainToNotes(Hit), DomainToNotes(At(C) & static_cast<TDomain>(~Hit))});
-                }
-                if (!Gone) continue;
-                const int Line = Cage.SlotLine[Slot];
-                Step.CageCells = CageSpots(K);
-                Step.LineCells = LineSpots(Line);
-                Step.Text = Say(TPhrase::CageBindsLine, {CageName(K), Values(Gone, TPhrase::ListAnd), LineName(Line),
-                                                         Values(Gone, TPhrase::ListOr)});
-                return Step;
-            }
+    // An assumption that ends in a contradiction, with the contradiction it runs into.
+    TStep TrialFails(const zkgen::TDeduction& D) const {
+        const int C = D.AssumedCell, V = D.AssumedValue;
+        const zkgen::TContradiction& Why = D.Why;
+        TStep Step = Base(4, TRule::Trial);
+        Step.ReasonCells.push_back(SpotOf(C));
+        std::string Reason;
+        switch (Why.Kind) {
+            case zkgen::TContradiction::NoValueLeft:
+                Reason = Say(TPhrase::NoValueLeft, {CellName(Why.Cell)});
+                Step.ReasonCells.push_back(SpotOf(Why.Cell));
+                break;
+            case zkgen::TContradiction::NoPlaceInLine:
+                Reason = Say(TPhrase::NoPlaceInLine, {Num(Why.ValueA), LineName(Why.Line)});
+                Step.LineCells = LineSpots(Why.Line);
+                break;
+            case zkgen::TContradiction::NoFillingLeft:
+                Reason = Say(TPhrase::NoFillingLeft, {CageName(static_cast<size_t>(Why.Cage))});
+                Step.CageCells = CageSpots(static_cast<size_t>(Why.Cage));
+                break;
+            case zkgen::TContradiction::CellNeedsTwo:
+                Reason = Say(TPhrase::CellNeedsTwo,
+                             {CellName(Why.Cell), Num(Why.ValueA), Num(Why.ValueB), LineName(Why.Line)});
+                Step.LineCells = LineSpots(Why.Line);
+                Step.ReasonCells.push_back(SpotOf(Why.Cell));
+                break;
+            case zkgen::TContradiction::None:
+                Reason = Say(TPhrase::SomeContradiction);
+                break;
         }
-        return std::nullopt;
-    }
-
-    // ---- level 3: the smallest subset first, naked before hidden.
-    struct TLineTable {
-        std::vector<int> Open;       // open cells of the line
-        TDomain Union[1 << 9] = {};  // the values of each subset of them
-        uint32_t Places[10] = {};    // the open cells each value can go to
-        TDomain Values = 0;
-    };
-    std::optional<TStep> Subsets() {
-        std::vector<TLineTable> Tables(static_cast<size_t>(2 * N));
-        for (int Line = 0; Line < 2 * N; ++Line) {
-            TLineTable& T = Tables[static_cast<size_t>(Line)];
-            for (int K = 0; K < N; ++K) {
-                const int C = LineCell(N, Line, K);
-                if (Open(C) && PopCount(At(C)) > 1) T.Open.push_back(C);
-            }
-            const uint32_t M = static_cast<uint32_t>(T.Open.size());
-            for (uint32_t Pick = 1; Pick < (1u << M); ++Pick)
-                T.Union[Pick] = T.Union[Pick & (Pick - 1)] | At(T.Open[static_cast<size_t>(__builtin_ctz(Pick))]);
-            T.Values = M ? T.Union[(1u << M) - 1] : 0;
-            for (uint32_t I = 0; I < M; ++I)
-                for (int V = 1; V <= N; ++V)
-                    if (At(T.Open[I]) & Bit(V)) T.Places[V] |= 1u << I;
-        }
-        for (int Size = 2; Size <= N / 2; ++Size)
-            for (int Hidden = 0; Hidden < 2; ++Hidden)
-                for (int Line = 0; Line < 2 * N; ++Line)
-                    if (auto Step = Subset(Tables[static_cast<size_t>(Line)], Line, Size, Hidden != 0)) return Step;
-        return std::nullopt;
-    }
-
-    std::optional<TStep> Subset(const TLineTable& T, int Line, int Size, bool Hidden) {
-        const int M = static_cast<int>(T.Open.size());
-        // As the grader: with three open cells or fewer the singles say it all, and a subset
-        // leaves at least two cells outside it.
-        if (M < 4 || Size > M - 2) return std::nullopt;
-        const uint32_t All = (1u << M) - 1;
-        auto CellsOf = [&](uint32_t Pick) {
-            std::vector<int> Out;
-            for (int I = 0; I < M; ++I)
-                if (Pick & (1u << I)) Out.push_back(T.Open[static_cast<size_t>(I)]);
-            return Out;
-        };
-        if (!Hidden) {
-            for (uint32_t Pick = 1; Pick < All; ++Pick) {
-                if (PopCount(static_cast<TDomain>(Pick)) != Size || PopCount(T.Union[Pick]) != Size) continue;
-                const TDomain Union = T.Union[Pick];
-                if (!(T.Union[All & ~Pick] & Union)) continue;
-                TStep Step = Base(3, TRule::NakedSubset);
-                for (int C : CellsOf(All & ~Pick)) {
-                    const TDomain Hit = At(C) & Union;
-                    if (!Hit) continue;
-                    Step.TargetCells.push_back(SpotOf(C));
-                    Step.Notes.push_back(
-                        {SpotOf(C), DomainToNotes(Hit), DomainToNotes(At(C) & static_cast<TDomain>(~Hit))});
-                }
-                const std::vector<int> In = CellsOf(Pick);
-                Step.LineCells = LineSpots(Line);
-                for (int C : In) Step.ReasonCells.push_back(SpotOf(C));
-                Step.Text = Say(TPhrase::NakedSubset, {Cells(In), Values(Union, TPhrase::ListAnd), LineName(Line),
-                                                       Values(T.Union[All & ~Pick] & Union, TPhrase::ListOr)});
-                return Step;
-            }
-            return std::nullopt;
-        }
-        for (TDomain Pick = 2; Pick < (1u << 10); Pick = static_cast<TDomain>(Pick + 2)) {
-            if ((Pick & T.Values) != Pick || PopCount(Pick) != Size) continue;
-            uint32_t Where = 0;
-            for (TDomain Rest = Pick; Rest; Rest &= static_cast<TDomain>(Rest - 1))
-                Where |= T.Places[LowestValue(Rest)];
-            if (PopCount(static_cast<TDomain>(Where)) != Size || !(T.Union[Where] & static_cast<TDomain>(~Pick)))
-                continue;
-            const std::vector<int> Places = CellsOf(Where);
-            TStep Step = Base(3, TRule::HiddenSubset);
-            for (int C : Places) {
-                const TDomain Hit = At(C) & static_cast<TDomain>(~Pick);
-                Step.TargetCells.push_back(SpotOf(C));
-                if (Hit) Step.Notes.push_back({SpotOf(C), DomainToNotes(Hit), DomainToNotes(At(C) & Pick)});
-            }
-            Step.LineCells = LineSpots(Line);
-            Step.Text =
-                Say(TPhrase::HiddenSubset, {Values(Pick, TPhrase::ListAnd), Cells(Places), LineName(Line),
-                                            Say(TPhrase::AreValues, {Cells(Places), Values(Pick, TPhrase::ListOr)})});
-            return Step;
-        }
-        return std::nullopt;
-    }
-
-    static TStep Base(int32_t Level, TRule Rule) {
-        TStep Step;
-        Step.Kind = TStepKind::Deduction;
-        Step.Level = Level;
-        Step.Rule = Rule;
+        Step.TargetCells.push_back(SpotOf(C));
+        Step.Notes.push_back({SpotOf(C), DomainToNotes(Bit(V)), DomainToNotes(D.Kept.front())});
+        Step.Text = Say(TPhrase::TrialFails, {CellName(C), Num(V), Reason, Say(TPhrase::IsNot, {CellName(C), Num(V)})});
         return Step;
     }
-    void Decide(TStep& Step, int Cell, int Value) const {
-        Step.TargetCells.push_back(SpotOf(Cell));
-        Step.SetsValue = true;
-        Step.Cell = SpotOf(Cell);
-        Step.Value = Value;
-    }
 
+private:
     const zkgen::TPuzzleShape& S;
-    TWork& W;
+    const TWork& W;
     int N;
-    TWorkBudget& Clock;
-    std::vector<TCageMemo>& Memo;
+    const zkgen::TReasonClock& Clock;
 };
-
-// Follows an assumption with the fillings and singles alone, as the grader's trial does,
-// and names the first contradiction it meets, with the cells that show it.
-struct TContradiction {
-    std::string Text;
-    std::vector<TSpot> CageCells, LineCells, Cells;
-};
-
-// Only the cages whose cells changed are read again: the board the assumption starts from
-// has every cage's fillings taken into account already, but for the assumed cell.
-std::optional<TContradiction> FollowAssumption(TSearch& Names, const zkgen::TPuzzleShape& S, std::vector<TDomain> D,
-                                               int Assumed, TWorkBudget& Clock) {
-    const int N = S.N;
-    TContradiction Out;
-    std::vector<char> Dirty(S.Cages.size(), 0);
-    Dirty[static_cast<size_t>(S.CellCage[static_cast<size_t>(Assumed)])] = 1;
-    auto Touch = [&](int C) { Dirty[static_cast<size_t>(S.CellCage[static_cast<size_t>(C)])] = 1; };
-    auto NoValue = [&](int C) {
-        Out.Text = Say(TPhrase::NoValueLeft, {Names.CellName(C)});
-        Out.Cells = {Names.SpotOf(C)};
-        return Out;
-    };
-    for (bool Changed = true; Changed;) {
-        Changed = false;
-        for (size_t K = 0; K < S.Cages.size(); ++K) {
-            if (!Dirty[K]) continue;
-            Dirty[K] = 0;
-            const TCageShape& Cage = S.Cages[K];
-            const auto Fit = Names.Fit(Cage, D.data(), false);
-            if (!Fit.Any) {
-                Out.Text = Say(TPhrase::NoFillingLeft, {Names.CageName(K)});
-                Out.CageCells = Names.CageSpots(K);
-                return Out;
-            }
-            for (size_t J = 0; J < Cage.Cells.size(); ++J) {
-                TDomain& X = D[static_cast<size_t>(Cage.Cells[J])];
-                if ((X & Fit.Support[J]) != X) X &= Fit.Support[J], Changed = true, Touch(Cage.Cells[J]);
-            }
-        }
-        for (int C = 0; C < N * N; ++C) {
-            const TDomain X = D[static_cast<size_t>(C)];
-            if (PopCount(X) != 1) continue;
-            for (int K = 0; K < N; ++K)
-                for (int Peer : {(C / N) * N + K, K * N + C % N}) {
-                    TDomain& P = D[static_cast<size_t>(Peer)];
-                    if (Peer == C || !(P & X)) continue;
-                    P &= static_cast<TDomain>(~X);
-                    Changed = true;
-                    Touch(Peer);
-                    if (!P) return NoValue(Peer);
-                }
-        }
-        for (int Line = 0; Line < 2 * N; ++Line) {
-            if (!Clock.Spend()) throw TOutOfTime{};
-            TDomain Once = 0, Twice = 0;
-            for (int K = 0; K < N; ++K) {
-                const TDomain X = D[static_cast<size_t>(LineCell(N, Line, K))];
-                Twice |= Once & X;
-                Once |= X;
-            }
-            const TDomain Missing = FullDomain(N) & static_cast<TDomain>(~Once);
-            if (Missing) {
-                Out.Text = Say(TPhrase::NoPlaceInLine, {Num(LowestValue(Missing)), Names.LineName(Line)});
-                Out.LineCells = Names.LineSpots(Line);
-                return Out;
-            }
-            for (int K = 0; K < N; ++K) {
-                const int C = LineCell(N, Line, K);
-                TDomain& X = D[static_cast<size_t>(C)];
-                const TDomain Only = X & static_cast<TDomain>(~Twice);
-                if (!Only || PopCount(X) == 1) continue;
-                if (PopCount(Only) > 1) {
-                    const int A = LowestValue(Only);
-                    const int B = LowestValue(static_cast<TDomain>(Only & (Only - 1)));
-                    Out.Text = Say(TPhrase::CellNeedsTwo, {Names.CellName(C), Num(A), Num(B), Names.LineName(Line)});
-                    Out.Cells = {Names.SpotOf(C)};
-                    Out.LineCells = Names.LineSpots(Line);
-                    return Out;
-                }
-                X = Only;
-                Changed = true;
-                Touch(C);
-            }
-        }
-    }
-    return std::nullopt;
-}
-
-// Level 4: assume a value and follow it with the fillings and singles, as the grader does.
-// Cells with the fewest candidates are tried first, as a person tries them. A look over
-// every assumption keeps all that failed: with fewer candidates they still fail, so the
-// next steps of trial and error try those again first.
-TStep TrialStep(zkgen::TPuzzleShape& Shape, const TBoardArray& Solution, const TWork& W, TSearch& Search,
-                TWorkBudget& Clock, std::vector<std::pair<int, int>>& Failing) {
-    const int N = W.N;
-    Shape.Start = W.D;
-    zkgen::THumanSolver Root(Shape);
-    Root.Solve(zkgen::tqCageFillings);
-    auto Outcome = [&](int C, int V) {
-        if (!Clock.LookAtClock()) throw TOutOfTime{};
-        zkgen::THumanSolver Assumed(Root, C, Bit(V));
-        return Assumed.Solve(zkgen::tqCageFillings);
-    };
-    auto Explain = [&](int C, int V) {
-        const TDomain Here = W.D[static_cast<size_t>(C)];
-        std::vector<TDomain> D = W.D;
-        D[static_cast<size_t>(C)] = Bit(V);
-        const auto Why = FollowAssumption(Search, Shape, D, C, Clock);
-        TStep Step = TSearch::Base(4, TRule::Trial);
-        Step.ReasonCells.push_back(Search.SpotOf(C));
-        if (Why) {
-            Step.CageCells = Why->CageCells;
-            Step.LineCells = Why->LineCells;
-            Step.ReasonCells.insert(Step.ReasonCells.end(), Why->Cells.begin(), Why->Cells.end());
-        }
-        Step.TargetCells.push_back(Search.SpotOf(C));
-        Step.Notes.push_back(
-            {Search.SpotOf(C), DomainToNotes(Bit(V)), DomainToNotes(Here & static_cast<TDomain>(~Bit(V)))});
-        Step.Text =
-            Say(TPhrase::TrialFails, {Search.CellName(C), Num(V), Why ? Why->Text : Say(TPhrase::SomeContradiction),
-                                      Say(TPhrase::IsNot, {Search.CellName(C), Num(V)})});
-        return Step;
-    };
-    auto Open = [&](int C) { return !W.Placed[static_cast<size_t>(C)] && PopCount(W.D[static_cast<size_t>(C)]) > 1; };
-    for (const auto& [C, V] : Failing)
-        if (Open(C) && (W.D[static_cast<size_t>(C)] & Bit(V)) && Outcome(C, V) == 0) return Explain(C, V);
-    Failing.clear();
-
-    std::vector<int> Cells;
-    for (int C = 0; C < N * N; ++C)
-        if (Open(C)) Cells.push_back(C);
-    std::stable_sort(Cells.begin(), Cells.end(), [&](int A, int B) {
-        return PopCount(W.D[static_cast<size_t>(A)]) < PopCount(W.D[static_cast<size_t>(B)]);
-    });
-    int SolvesCell = -1, SolvesValue = 0;
-    for (int C : Cells)
-        for (int V = 1; V <= N; ++V) {
-            if (!(W.D[static_cast<size_t>(C)] & Bit(V))) continue;
-            const int32_t Result = Outcome(C, V);
-            if (Result == 0) Failing.emplace_back(C, V);
-            if (Result == zkgen::tqCageFillings && SolvesCell < 0) SolvesCell = C, SolvesValue = V;
-        }
-    if (!Failing.empty()) return Explain(Failing.front().first, Failing.front().second);
-    TStep Step;
-    int Cell = SolvesCell, Value = SolvesValue;
-    if (Cell >= 0) {
-        Step = TSearch::Base(4, TRule::Trial);
-        Step.Text = Say(TPhrase::TrialSolves, {Search.CellName(Cell), Num(Value)});
-    } else {
-        // No assumption fails at once: the guess a person finally makes, in the cell with
-        // the fewest candidates, and the value that leads on.
-        Cell = Cells.front();
-        Value = BoardAt(Solution, Cell % N, Cell / N);
-        Step = TSearch::Base(4, TRule::Guess);
-        Step.Text = Say(TPhrase::TrialGuess, {Search.CellName(Cell), Num(Value)});
-    }
-    Search.Decide(Step, Cell, Value);
-    return Step;
-}
 
 }  // namespace
 
@@ -680,11 +400,6 @@ TBoardState ApplyStep(const TBoardState& Board, const TStep& Step) {
     return Out;
 }
 
-struct TExplainer::TMemo {
-    std::vector<TCageMemo> Cages;
-    std::vector<std::pair<int, int>> Failing;  // assumptions (cell, value) that failed
-};
-
 namespace {
 
 // With a bound on the count, listing the cages' fillings is bounded too, unless a caller
@@ -707,13 +422,12 @@ zkgen::TPuzzleShape ListedShape(int32_t N, const std::vector<TCagerec>& Cages, i
 }  // namespace
 
 TExplainer::TExplainer(int32_t Size, const std::vector<TCagerec>& ACages, int64_t NodeBudget)
-    : N(Size), Cages(ACages), Memo(std::make_unique<TMemo>()) {
+    : N(Size), Cages(ACages) {
     bool ListingOver = false;
-    Shape = std::make_unique<zkgen::TPuzzleShape>(ListedShape(Size, ACages, NodeBudget, ListingOver));
-    Memo->Cages.resize(Shape->Cages.size());
+    zkgen::TPuzzleShape Shape = ListedShape(Size, ACages, NodeBudget, ListingOver);
     std::vector<std::vector<int>> Kept;
     const int64_t Count =
-        ListingOver ? -1 : Shape->Valid && N >= 1 ? zkgen::CountShape(*Shape, 2, 1, &Kept, NodeBudget) : 0;
+        ListingOver ? -1 : Shape.Valid && N >= 1 ? zkgen::CountShape(Shape, 2, 1, &Kept, NodeBudget) : 0;
     if (Count < 0) {
         Verdict = TStepKind::TooHard;
     } else if (Count == 0) {
@@ -725,6 +439,7 @@ TExplainer::TExplainer(int32_t Size, const std::vector<TCagerec>& ACages, int64_
         for (int C = 0; C < N * N; ++C)
             BoardAt(FSolution, C % N, C / N) = static_cast<uint8_t>(Kept.front()[static_cast<size_t>(C)]);
     }
+    Reasoner = std::make_unique<zkgen::TReasoner>(std::move(Shape), Kept.empty() ? std::vector<int>() : Kept.front());
 }
 
 TExplainer::~TExplainer() = default;
@@ -752,7 +467,14 @@ TStep TExplainer::Next(const TBoardState& Board, std::optional<TTime> Until, std
             Value[static_cast<size_t>(C)] = Board.Values[Col][Row];
     }
     TWorkBudget Clock = Until ? TWorkBudget::Until(*Until) : TWorkBudget();
-    TSearch Search(*Shape, W, Clock, Memo->Cages);
+    const zkgen::TPuzzleShape& Shape = Reasoner->Shape();
+    const zkgen::TReasonClock Ticks{[&Clock] {
+                                        if (!Clock.Spend()) throw TOutOfTime{};
+                                    },
+                                    [&Clock] {
+                                        if (!Clock.LookAtClock()) throw TOutOfTime{};
+                                    }};
+    const TNarrator Search(Shape, W, Ticks);
     auto Wrong = [&](int C, TPhrase Phrase, std::vector<std::string> Args) {
         Step.Kind = TStepKind::WrongValue;
         Step.Rule = TRule::WrongValue;
@@ -789,8 +511,8 @@ TStep TExplainer::Next(const TBoardState& Board, std::optional<TTime> Until, std
     // Of the full cages that miss their target, the wrong value that comes first row by row.
     int CageWrong = -1;
     size_t WrongCage = 0;
-    for (size_t K = 0; K < Shape->Cages.size(); ++K) {
-        const TCageShape& Cage = Shape->Cages[K];
+    for (size_t K = 0; K < Shape.Cages.size(); ++K) {
+        const TCageShape& Cage = Shape.Cages[K];
         std::vector<int> Held;
         int FirstWrong = -1;
         for (int C : Cage.Cells) {
@@ -844,9 +566,8 @@ TStep TExplainer::Next(const TBoardState& Board, std::optional<TTime> Until, std
                         W.D[static_cast<size_t>(Peer)] &= static_cast<TDomain>(~W.D[static_cast<size_t>(C)]);
 
     try {
-        if (!Clock.LookAtClock()) throw TOutOfTime{};
-        if (auto Found = Search.Find()) return *Found;
-        return TrialStep(*Shape, FSolution, W, Search, Clock, Memo->Failing);
+        // Every cell holds a value only once the board is full, which is answered above.
+        return Search.Narrate(*Reasoner->Next(W, Ticks));
     } catch (const TOutOfTime&) {
         int Cell = -1;
         if (Focus && Focus->Col >= 0 && Focus->Row >= 0 && Focus->Col < N && Focus->Row < N &&

@@ -1,8 +1,8 @@
 // The next deduction a person can make on a board, said in one sentence, with the cells it
-// reasons about and what it changes. It reasons with the grader's four levels of technique
-// (cage fillings and singles, a cage's values bound to a line, subsets, trial and error),
-// one small deduction at a time, so that the steps taken one after another follow the
-// path the grader rates.
+// reasons about and what it changes. The deduction is the one the reasoning engine
+// (generator/Reasoning.h) finds at the four levels of technique (cage fillings and singles,
+// a cage's values bound to a line, subsets, trial and error), the engine whose path from
+// the empty board the grader rates: the steps taken one after another are that path.
 //
 // The candidates of an empty cell are its notes, or every value when it has none, less the
 // values already in its row and column. A deduction that narrows candidates is kept as the
@@ -19,7 +19,7 @@
 #include "model/Puzzle.h"
 
 namespace zkgen {
-struct TPuzzleShape;
+class TReasoner;
 }
 
 namespace zkexp {
@@ -120,15 +120,11 @@ public:
 private:
     int32_t N;
     std::vector<TCagerec> Cages;
-    // Trial and error starts the grader's solver from the board's candidates, which it reads
-    // from the shape: so Next is not for two threads at once.
-    std::unique_ptr<zkgen::TPuzzleShape> Shape;
+    // The reasoning engine finds each step; it remembers what the cages gave between two
+    // steps, and the assumptions that failed: so Next is not for two threads at once.
+    std::unique_ptr<zkgen::TReasoner> Reasoner;
     TStepKind Verdict = TStepKind::Deduction;  // NoSolution, SeveralSolutions or TooHard when not unique
     TBoardArray FSolution;
-    // What each cage's fillings gave its cells the last time, for the same candidates:
-    // between two steps most cages stay as they were.
-    struct TMemo;
-    std::unique_ptr<TMemo> Memo;
 };
 
 }  // namespace zkexp

@@ -1,5 +1,6 @@
 #include "game/GameSession.h"
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -16,7 +17,15 @@ bool IsValue(char V) { return V >= '1' && V <= '9'; }
 }  // namespace
 
 TGameSession::TGameSession(TForm1& AForm, std::function<int64_t()> Now, std::string ProgressFolder)
-    : Form(AForm), Clock(std::move(Now)), Store(std::move(ProgressFolder)) {
+    : Form(AForm),
+      Clock(std::move(Now)),
+      Store(ProgressFolder),
+      FRecords(ProgressFolder.empty() ? std::string()
+                                      : (std::filesystem::path(ProgressFolder) / "statistics.txt").string()) {
+    WallClock = [] {
+        return static_cast<int64_t>(
+            std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count());
+    };
     WindowKeyPress = Form.BoardGrid.OnKeyPress;
     WindowLoadClick = Form.LoadBtn.OnClick;
     WindowSolveClick = Form.SolveBtn.OnClick;
@@ -103,8 +112,33 @@ void TGameSession::SolveClicked(TObject* Sender) {
     if (Filled) {
         SolvedBySolver = true;
         Clock.Stop();
+        // Whatever the player does from here, the solution has been seen.
+        ++FReveals;
+        FPlayed = true;
+        RecordGame();
     }
     AfterChange(false);
+}
+
+void TGameSession::RecordGame() {
+    if (FKey.empty() || !FPlayed) return;
+    TGameRecord R;
+    R.Key = FKey;
+    R.Size = Form.BoardSize;
+    R.Level = FLevel;
+    R.Case = Form.CaseFileName;
+    R.Title = FTitle;
+    R.LastPlayed = WallClock ? WallClock() : 0;
+    R.Finished = FSolved;
+    R.ElapsedMs = Clock.Elapsed();
+    R.Hints = FHints;
+    R.Explained = FExplained;
+    R.Reveals = FReveals;
+    // A puzzle finished once stays finished in the record, however a later go at it ends.
+    if (const TGameRecord* Was = FRecords.Find(FKey); Was && Was->Finished && !R.Finished) return;
+    // The record is a nicety: a data folder that cannot take it is told by the progress.
+    std::string Ignored;
+    FRecords.Put(R, Ignored);
 }
 
 char TGameSession::ValueAt(int32_t Col, int32_t Row) const { return CellValueChar(Form.BoardGrid.Cells(Col, Row)); }
@@ -275,6 +309,7 @@ bool TGameSession::Restart() {
     SolveMoveEnd = 0;
     FHints = 0;
     FExplained = 0;
+    FReveals = 0;
     FSolved = false;
     Congratulated = false;
     SolvedBySolver = false;
@@ -339,7 +374,9 @@ bool TGameSession::OpenNewPuzzle(const TNewPuzzle& Puzzle, const std::string& Fo
         ShowMessage("The new puzzle could not be written to " + Path + ": " + Reason);
         return false;
     }
+    LevelOfNextPuzzle = Puzzle.Choice.Level;
     OpenCase(Path, Puzzle.Title);
+    LevelOfNextPuzzle = 0;
     return true;
 }
 
@@ -352,12 +389,18 @@ void TGameSession::PuzzleLoaded(const std::string& Title, bool Resume) {
     Hints.Reset();
     FHints = 0;
     FExplained = 0;
+    FReveals = 0;
+    FPlayed = false;
     FSolved = false;
     Congratulated = false;
     SolvedBySolver = false;
     FPaused = false;
     Clock.Hold(TGameClock::hdPaused, false);
     FKey = N >= 4 && !Form.Cages.empty() ? ::PuzzleKey(N, Form.Cages) : std::string();
+    const TGameRecord* Known = FKey.empty() ? nullptr : FRecords.Find(FKey);
+    // A made puzzle keeps its difficulty when it comes back from its file.
+    FLevel = LevelOfNextPuzzle ? LevelOfNextPuzzle : Known ? Known->Level : 0;
+    if (FTitle.empty() && Known && Known->Level > 0 && Known->Case == Form.CaseFileName) FTitle = Known->Title;
     int64_t Elapsed = 0;
     if (!FKey.empty())
         if (std::optional<TProgress> P = Store.Load(FKey, N))
@@ -374,6 +417,12 @@ void TGameSession::PuzzleLoaded(const std::string& Title, bool Resume) {
                 History.Restore(std::move(P->Moves), P->Cursor);
                 FHints = P->Hints;
                 Elapsed = P->ElapsedMs;
+                FPlayed = true;
+                // The help the game had, beyond its hints, is in its record.
+                if (Known && !Known->Finished) {
+                    FExplained = Known->Explained;
+                    FReveals = Known->Reveals;
+                }
             }
     Clock.Start(Elapsed);
     Form.BoardGrid.Repaint();
@@ -394,6 +443,10 @@ bool TGameSession::BoardIsRight() const {
 }
 
 void TGameSession::AfterChange(bool ByPlayer) {
+    if (ByPlayer && History.CanUndo() && !FPlayed) {
+        FPlayed = true;
+        RecordGame();
+    }
     if (FMarkErrors) {
         TErrorMarks Now = FindErrorMarks(ValuesOfGrid(Form.BoardGrid, Form.BoardSize), Form.Cages);
         if (!(Now == FMarks)) {
@@ -409,6 +462,9 @@ void TGameSession::AfterChange(bool ByPlayer) {
         else
             Clock.Stop();
         Store.Remove(FKey);
+        // A board found full and right on its own (a window handed over so) is no game played.
+        if (ByPlayer) FPlayed = true;
+        RecordGame();
         if (ByPlayer && !Congratulated) {
             Congratulated = true;
             std::string Text = "Solved in " + FormatElapsed(Clock.Elapsed()) + " with " + std::to_string(FHints) +
@@ -449,6 +505,7 @@ void TGameSession::SaveProgress() {
     P.Cursor = History.Cursor_();
     P.ElapsedMs = Clock.Elapsed();
     P.Hints = FHints;
+    RecordGame();
     std::string Error;
     if (!Store.Save(P, Error) && !SaveFailureShown) {
         // Once is enough: the game goes on, and the next save may well succeed.

@@ -20,6 +20,7 @@
 
 #include "game/BoardNotes.h"
 #include "game/ErrorMarks.h"
+#include "game/GameRecords.h"
 #include "game/GameClock.h"
 #include "game/Hint.h"
 #include "game/NewPuzzle.h"
@@ -45,6 +46,8 @@ public:
     std::function<bool(const std::string& Question)> Ask;
     // After anything that menus, the timer or the title may show has changed.
     std::function<void()> OnChanged;
+    // Seconds since 1970, for the record of when a game was last played.
+    std::function<int64_t()> WallClock;
 
     // ---- settings
     bool MarkErrors() const { return FMarkErrors; }
@@ -118,6 +121,10 @@ public:
     // The title Label1 gives a made puzzle, or empty.
     const std::string& PuzzleTitle() const { return FTitle; }
     const std::string& PuzzleKey() const { return FKey; }
+    // 1..4 for a made puzzle, 0 for a case file.
+    int32_t PuzzleLevel() const { return FLevel; }
+    // Every game played, for the statistics and Continue.
+    const TGameRecords& Records() const { return FRecords; }
 
 private:
     char ValueAt(int32_t Col, int32_t Row) const;
@@ -129,6 +136,8 @@ private:
     void PuzzleLoaded(const std::string& Title, bool Resume = false);
     bool BoardIsRight() const;
     void SolveClicked(TObject* Sender);
+    // Writes the current game's record, once the player has played it.
+    void RecordGame();
     bool HasEntries() const;
     void Notify() {
         if (OnChanged) OnChanged();
@@ -144,9 +153,15 @@ private:
     THintSource Hints;
     TGameClock Clock;
     TProgressStore Store;
+    TGameRecords FRecords;
     std::string FKey, FTitle;
     int32_t FHints = 0;
     int32_t FExplained = 0;
+    int32_t FReveals = 0;
+    int32_t FLevel = 0;
+    int32_t LevelOfNextPuzzle = 0;
+    // The player made a move (or had the solution shown): the game is one played.
+    bool FPlayed = false;
     bool FMarkErrors = false;
     bool FSolved = false;
     bool FPaused = false;

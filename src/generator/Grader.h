@@ -18,9 +18,10 @@
 //  4 extreme  trial and error
 struct TGrade {
     int32_t Level = 0;               // 1..4; 0 when the puzzle has no solution or more than one
-    std::array<int32_t, 5> Steps{};  // how often each level (index 1..4) moved the solution on
+    std::array<int32_t, 5> Steps{};  // the steps of each level (index 1..4) on the path
 };
 
-// Solves as a person would, always with the easiest technique that gets on, and rates the
-// puzzle by the hardest one used.
+// Solves as a person would, one step of the reasoning engine at a time, always with the
+// easiest technique that gets on, and rates the puzzle by the hardest one used. The path
+// is the one "explain" says (generator/Reasoning.h).
 TGrade GradePuzzle(int32_t N, const std::vector<TCagerec>& Cages);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "generator/Reasoning.h"
+
 namespace zkgen {
 
 THumanSolver::THumanSolver(const TPuzzleShape& Shape)
@@ -157,20 +159,8 @@ bool THumanSolver::CageLines() {
         TDomain Must[MaxSlots];
         if (Cage.Listed) {
             LiveMust(Cage, Live[K], Range[K], Must);
-        } else {
-            std::fill(Must, Must + Cage.WideSlots.size(), FullDomain(N));
-            bool Any = false;
-            ForEachFilling(Cage, D.data(), [&](const TDomain* Filling) {
-                Any = true;
-                TDomain Left = 0;
-                for (size_t W = 0; W < Cage.WideSlots.size(); ++W) {
-                    TDomain Here = 0;
-                    for (size_t J : Cage.WideSlots[W].second) Here |= Filling[J];
-                    Left |= Must[W] &= Here;
-                }
-                return Left != 0;
-            });
-            if (!Any) return false;
+        } else if (!CageLineMust(Cage, N, D.data(), Must)) {
+            return false;
         }
         for (size_t W = 0; W < Cage.WideSlots.size(); ++W)
             if (Must[W])

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <set>
 #include <string>
 
@@ -44,6 +45,7 @@ TEST_P(ExplainedPath, SolvesAtTheRating) {
         ASSERT_EQ(Explainer.Solution(), P.Solution);
         zkexp::TBoardState Board = Explainer.EmptyState();
         int32_t Hardest = 0;
+        std::array<int32_t, 5> ByLevel{};
         for (int Steps = 0;; ++Steps) {
             ASSERT_LT(Steps, N * N * 10) << "no end";
             const zkexp::TStep Step = Explainer.Next(Board);
@@ -63,11 +65,16 @@ TEST_P(ExplainedPath, SolvesAtTheRating) {
                 ASSERT_TRUE(Change.Removed) << Step.Text;
             }
             Hardest = std::max(Hardest, Step.Level);
+            ++ByLevel[static_cast<size_t>(Step.Level)];
             Used.insert(Step.Rule);
             Board = zkexp::ApplyStep(Board, Step);
         }
         EXPECT_EQ(Board.Values, P.Solution);
         EXPECT_EQ(Hardest, P.Level);
+        // The rating is this very path: its level and its steps at every level.
+        const TGrade Grade = GradePuzzle(N, P.Cages);
+        EXPECT_EQ(Grade.Level, Hardest);
+        EXPECT_EQ(Grade.Steps, ByLevel);
     }
     const std::set<TRule> ByLevel[] = {
         {TRule::OnlyValue, TRule::LastPlace, TRule::CageFillings},
