@@ -28,6 +28,10 @@ public:
     // with Path. True when the load showed nothing at all.
     bool LoadLikeTheWindow(const std::string& Path);
 
+    // Whether the window holds the case at Path: a file gone after it was looked at loads
+    // nothing and shows nothing.
+    bool Holds(const std::string& Path) const { return Form->CaseFileName == Path; }
+
     // Message boxes and errors since the window was made.
     int Complaints() const;
 

@@ -12,6 +12,7 @@
 #include "solver/TraceLog.h"
 
 class TForm1;
+struct TPuzzle;
 
 namespace zkcli {
 
@@ -39,8 +40,8 @@ struct TVerifyOptions {
 };
 int RunVerify(const TVerifyOptions& Options, std::ostream& Out, std::ostream& Err);
 
-// The difficulty of the puzzle on the window, when this build has a grader.
-std::optional<std::string> DifficultyRating(const TForm1& Form);
+// The difficulty of the puzzle, when it has exactly one solution.
+std::optional<std::string> DifficultyRating(const TPuzzle& Puzzle);
 
 // Solves the case on the window as "Solve it" does, with the memo cleared first so that
 // it holds only what the solve wrote. True when the solve ended with "Solved".

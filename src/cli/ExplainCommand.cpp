@@ -5,6 +5,7 @@
 #include <ostream>
 #include <string>
 
+#include "CaseInput.h"
 #include "CliWindow.h"
 #include "Commands.h"
 #include "JsonLines.h"
@@ -88,15 +89,15 @@ private:
     const TWorkBudget Outer;
 };
 
-int ExplainPath(const TForm1& F, const std::string& File, bool Json, std::ostream& Out, std::ostream& Err) {
+int ExplainPath(const TPuzzle& P, const std::string& File, bool Json, std::ostream& Out, std::ostream& Err) {
     TBudgetedWork Work;
-    const zkexp::TExplainer Explainer(F.BoardSize, F.Cages, VerifyWorkBudget);
+    const zkexp::TExplainer Explainer(P.Size, P.Cages, VerifyWorkBudget);
     if (Work.Spent()) return BudgetSpent(Json, Out);
     zkexp::TBoardState Board = Explainer.EmptyState();
     size_t Number = 0, Hardest = 0;
     zkexp::TStep HardestStep;
     // Every step sets a value or takes a candidate away, so this many are always enough.
-    const size_t Enough = static_cast<size_t>(F.BoardSize * F.BoardSize * 10 + 1);
+    const size_t Enough = static_cast<size_t>(P.Size * P.Size * 10 + 1);
     for (;;) {
         Work.Restart();
         const zkexp::TStep Step = Explainer.Next(Board);
@@ -128,7 +129,7 @@ int ExplainPath(const TForm1& F, const std::string& File, bool Json, std::ostrea
         }
     }
     Work.Restart();
-    const auto Rating = DifficultyRating(F);
+    const auto Rating = DifficultyRating(P);
     if (Work.Spent()) return BudgetSpent(Json, Out);
     if (Json) {
         TJson J;
@@ -151,16 +152,23 @@ int ExplainPath(const TForm1& F, const std::string& File, bool Json, std::ostrea
 int RunExplain(const TExplainOptions& Options, std::ostream& ToOut, std::ostream& ToErr) {
     const int Status = ForEachCase(
         {Options.File}, 1, ToOut, ToErr, [&](const std::string& File, std::ostream& Out, std::ostream& Err) -> int {
-            TCliWindow W;
-            W.Face.OnEvent = [&Err](const THeadlessEvent& E) {
-                if (E.Kind == THeadlessEvent::Message) Err << "zelkan-cli: " << EscapeControls(E.Text) << '\n';
-                if (E.Kind == THeadlessEvent::Error) Err << "zelkan-cli: error: " << EscapeControls(E.Text) << '\n';
-            };
-            if (!W.LoadLikeTheWindow(File)) {
+            const TCaseFile Case = ReadCaseFile(File);
+            if (!Case.Missing.empty()) {
+                Err << "zelkan-cli: " << EscapeControls(File) << ": " << Case.Missing << '\n';
+                return exBadInput;
+            }
+            for (std::string_view M : Case.Reading.Messages)
+                Err << "zelkan-cli: " << EscapeControls(std::string(M)) << '\n';
+            if (!Case.Error.empty()) Err << "zelkan-cli: error: " << EscapeControls(Case.Error) << '\n';
+            if (!Case.Error.empty() || !Case.Reading.Clean()) {
                 Err << "zelkan-cli: " << EscapeControls(File) << ": the case did not read cleanly\n";
                 return exBadInput;
             }
-            return ExplainPath(*W.Form, File, Options.Json, Out, Err);
+            if (const std::vector<std::string> Faults = WholeFileFaults(Case.Reading); !Faults.empty()) {
+                for (const std::string& F : Faults) Err << "zelkan-cli: " << EscapeControls(File) << ": " << F << '\n';
+                return exBadInput;
+            }
+            return ExplainPath(Case.Reading.Puzzle, File, Options.Json, Out, Err);
         });
     return FinishOutput(Status, ToOut, ToErr);
 }

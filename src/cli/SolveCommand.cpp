@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "CaseInput.h"
 #include "CliWindow.h"
 #include "Commands.h"
 #include "Jobs.h"
@@ -52,6 +53,16 @@ int RunSolve(const TSolveOptions& Options, std::ostream& ToOut, std::ostream& To
                 return exBadInput;
             }
             TForm1& F = *W.Form;
+            // The window shows nothing for a file that went away after it was looked at;
+            // it then holds no case of that name.
+            if (!W.Holds(File)) {
+                Err << "zelkan-cli: " << EscapeControls(File) << ": no such case file\n";
+                return exBadInput;
+            }
+            // The window reads only up to a full board and takes any cover of it; the author
+            // hears of what it passed over, and the solve goes on as the window's does.
+            for (const std::string& Fault : WholeFileFaults(ReadCaseFile(File).Reading))
+                Err << "zelkan-cli: " << EscapeControls(File) << ": " << Fault << '\n';
             F.Verbosebox.SetChecked(Options.Trace);
             // The listing and the trace go out as they are made; the memo keeps the result.
             F.TraceLog.Limit = Options.TraceLimit;

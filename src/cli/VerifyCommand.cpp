@@ -1,5 +1,6 @@
 #include <ostream>
 
+#include "CaseInput.h"
 #include "CliWindow.h"
 #include "Commands.h"
 #include "Jobs.h"
@@ -16,24 +17,40 @@ int RunVerify(const TVerifyOptions& Options, std::ostream& ToOut, std::ostream& 
     return ForEachCase(
         Options.Files, JobsToUse(Options.Jobs), ToOut, ToErr,
         [&](const std::string& File, std::ostream& Out, std::ostream& Err) -> int {
-            TCliWindow W;
+            const TCaseFile Case = ReadCaseFile(File);
+            if (!Case.Missing.empty()) {
+                Err << "zelkan-cli: " << EscapeControls(File) << ": " << Case.Missing << '\n';
+                return exBadInput;
+            }
             // The reader's and the candidate builder's messages are what an author looks for,
-            // so they belong to the report.
-            W.Face.OnEvent = [&Out](const THeadlessEvent& E) {
+            // so they belong to the report. A face records the builder's, as the window's would.
+            THeadlessFace Face;
+            Face.OnEvent = [&Out](const THeadlessEvent& E) {
                 if (E.Kind == THeadlessEvent::Message) Out << "message: " << EscapeControls(E.Text) << '\n';
                 if (E.Kind == THeadlessEvent::Error) Out << "error: " << EscapeControls(E.Text) << '\n';
             };
-            const bool Clean = W.LoadLikeTheWindow(File);
-            TForm1& F = *W.Form;
+            for (std::string_view M : Case.Reading.Messages) Out << "message: " << EscapeControls(std::string(M)) << '\n';
+            if (!Case.Error.empty()) Out << "error: " << EscapeControls(Case.Error) << '\n';
+            const bool Clean = Case.Error.empty() && Case.Reading.Clean();
+            // Cages are counted as the window lists them, so the puzzle is a copy the
+            // builder may write into.
+            TPuzzle P = Case.Reading.Puzzle;
+            if (Clean) {
+                const std::vector<std::string> Faults = WholeFileFaults(Case.Reading);
+                if (!Faults.empty()) {
+                    for (const std::string& F : Faults) Err << "zelkan-cli: " << EscapeControls(File) << ": " << F << '\n';
+                    return exBadInput;
+                }
+            }
 
             TCountResult Count;
-            if (F.BoardSize >= 4) {
-                for (size_t K = 0; K < F.Cages.size(); ++K) {
-                    TCagerec& Cage = F.Cages[K];
+            if (P.Size >= 4) {
+                for (size_t K = 0; K < P.Cages.size(); ++K) {
+                    TCagerec& Cage = P.Cages[K];
                     // Counted, not listed: the report needs only how many, and a count takes
                     // a fraction of the time and none of the memory of the lists.
                     int64_t Counted = 0;
-                    RunGuarded([&] { Counted = CountCageCandidates(Cage, F.BoardSize); });
+                    RunGuarded([&] { Counted = CountCageCandidates(Cage, P.Size); });
                     Out << "cage " << K + 1 << " at ";
                     if (Cage.Cells.empty())
                         Out << "no cell";
@@ -43,7 +60,7 @@ int RunVerify(const TVerifyOptions& Options, std::ostream& ToOut, std::ostream& 
                     Out << ": " << (Cage.Op == ' ' ? '?' : Cage.Op) << ' ' << Cage.Target << ", " << Candidates
                         << (Candidates == 1 ? " candidate\n" : " candidates\n");
                 }
-                RunGuarded([&] { Count = CountSolutions(F.BoardSize, F.Cages, Options.Limit, VerifyWorkBudget); });
+                RunGuarded([&] { Count = CountSolutions(P.Size, P.Cages, Options.Limit, VerifyWorkBudget); });
             }
             if (Count.Unknown) {
                 Out << "solutions: unknown, work budget of " << VerifyWorkBudget << " steps spent\n";
@@ -56,7 +73,7 @@ int RunVerify(const TVerifyOptions& Options, std::ostream& ToOut, std::ostream& 
                 if (Count.Solutions == 1) {
                     TWorkBudget& Meter = zkgen::WorkMeter();
                     Meter = TWorkBudget(VerifyWorkBudget);
-                    Rating = DifficultyRating(F);
+                    Rating = DifficultyRating(P);
                     RatingOver = Meter.Over();
                     Meter = TWorkBudget();
                 }
@@ -76,9 +93,9 @@ int RunVerify(const TVerifyOptions& Options, std::ostream& ToOut, std::ostream& 
         });
 }
 
-std::optional<std::string> DifficultyRating(const TForm1& Form) {
+std::optional<std::string> DifficultyRating(const TPuzzle& Puzzle) {
     // The grader rates only puzzles with exactly one solution.
-    const TGrade Grade = GradePuzzle(Form.BoardSize, Form.Cages);
+    const TGrade Grade = GradePuzzle(Puzzle.Size, Puzzle.Cages);
     if (Grade.Level == 0) return std::nullopt;
     return LevelName(Grade.Level);
 }

@@ -6,8 +6,12 @@ TCoverageFault FirstCoverageFault(const TPuzzle& Puzzle) {
     TCoverageFault Fault;
     const int32_t N = Puzzle.Size;
     if (N <= 0) return Fault;
-    // The cage that first listed each cell, -1 for none yet.
-    std::vector<int32_t> Owner(static_cast<size_t>(N) * static_cast<size_t>(N), -1);
+    const auto At = [N](int32_t Col, int32_t Row) {
+        return static_cast<size_t>(Row) * static_cast<size_t>(N) + static_cast<size_t>(Col);
+    };
+    // For each cell the cages of its first and second listing, -1 for none yet.
+    std::vector<int32_t> First(static_cast<size_t>(N) * static_cast<size_t>(N), -1);
+    std::vector<int32_t> Second(First.size(), -1);
     for (size_t C = 0; C < Puzzle.Cages.size(); ++C) {
         const int32_t Cage = static_cast<int32_t>(C);
         for (const TCellrec& Cell : Puzzle.Cages[C].Cells) {
@@ -18,25 +22,23 @@ TCoverageFault FirstCoverageFault(const TPuzzle& Puzzle) {
                 Fault.SecondCage = Cage;
                 return Fault;
             }
-            int32_t& First = Owner[static_cast<size_t>(Cell.Row) * static_cast<size_t>(N) + static_cast<size_t>(Cell.Col)];
-            if (First >= 0) {
-                Fault.Kind = TCoverageFault::cfTwice;
-                Fault.Col = Cell.Col;
-                Fault.Row = Cell.Row;
-                Fault.FirstCage = First;
-                Fault.SecondCage = Cage;
-                return Fault;
-            }
-            First = Cage;
+            const size_t I = At(Cell.Col, Cell.Row);
+            if (First[I] < 0)
+                First[I] = Cage;
+            else if (Second[I] < 0)
+                Second[I] = Cage;
         }
     }
     for (int32_t R = 0; R < N; ++R)
-        for (int32_t C = 0; C < N; ++C)
-            if (Owner[static_cast<size_t>(R) * static_cast<size_t>(N) + static_cast<size_t>(C)] < 0) {
-                Fault.Kind = TCoverageFault::cfNoCage;
-                Fault.Col = C;
-                Fault.Row = R;
-                return Fault;
-            }
+        for (int32_t C = 0; C < N; ++C) {
+            const size_t I = At(C, R);
+            if (First[I] >= 0 && Second[I] < 0) continue;
+            Fault.Kind = First[I] < 0 ? TCoverageFault::cfNoCage : TCoverageFault::cfTwice;
+            Fault.Col = C;
+            Fault.Row = R;
+            Fault.FirstCage = First[I];
+            Fault.SecondCage = Second[I];
+            return Fault;
+        }
     return Fault;
 }

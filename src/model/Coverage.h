@@ -18,8 +18,8 @@ struct TCoverageFault {
     TKind Kind = cfNone;
     int32_t Col = 0;  // zero-based
     int32_t Row = 0;
-    // Zero-based indexes into the puzzle's cages: for cfTwice the cage of the earlier
-    // listing and the cage of the repeat (the same cage when it lists the cell twice);
+    // Zero-based indexes into the puzzle's cages: for cfTwice the cages of its first and
+    // second listing (the same cage when it lists the cell twice);
     // for cfOutside SecondCage is the cage of that cell. -1 where they mean nothing.
     int32_t FirstCage = -1;
     int32_t SecondCage = -1;
@@ -27,8 +27,7 @@ struct TCoverageFault {
     explicit operator bool() const { return Kind != cfNone; }
 };
 
-// The first fault of the puzzle's cover of its board. Cages are walked in list order and
-// cells in cage order, so the first repeat is the one a reader of the file meets first;
-// only when nothing repeats is the board scanned, row by row from the top and left to
-// right, for a cell in no cage. A puzzle of no size (0) has nothing to cover.
+// The first fault of the puzzle's cover of its board, in the board's order: row by row
+// from the top, left to right, the first cell that is listed twice or in no cage. A cell
+// off the board comes before all of them. A puzzle of no size (0) has nothing to cover.
 TCoverageFault FirstCoverageFault(const TPuzzle& Puzzle);

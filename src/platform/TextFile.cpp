@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -75,5 +76,24 @@ std::string TTextFile::ReadLine() {
             return Line;
         }
         Line.push_back(static_cast<char>(C));
+    }
+}
+
+bool TTextFile::ReadAll(std::string& Out, size_t Limit) {
+    if (!F) throw EInOutError("File not open: \"" + Path + "\"");
+    Out.clear();
+    // Sized by what the file held when opened, and never beyond the limit.
+    Out.reserve(static_cast<size_t>(std::min<uint64_t>(Bytes, Limit)));
+    char Buffer[65536];
+    for (;;) {
+        const size_t Got = std::fread(Buffer, 1, sizeof Buffer, F);
+        if (Got > 0) {
+            if (Out.size() + Got > Limit) return false;
+            Out.append(Buffer, Got);
+        }
+        if (Got < sizeof Buffer) {
+            if (std::ferror(F)) throw EInOutError("Cannot read file \"" + Path + "\". " + Reason(errno));
+            return true;
+        }
     }
 }

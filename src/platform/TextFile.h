@@ -19,6 +19,8 @@ public:
     bool Eof();
     // Reads the next line without its line end; at the end of the file gives "".
     std::string ReadLine();
+    // Reads the rest of the file into Out, at most Limit bytes: false when there is more.
+    bool ReadAll(std::string& Out, size_t Limit);
     void Close();
 
 private:

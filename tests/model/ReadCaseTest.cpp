@@ -201,7 +201,7 @@ INSTANTIATE_TEST_SUITE_P(
         TCoverCase{"TwiceInOneCage", "4\n(1,1),(2,1),(3,1),(1,1)\n10 +\n" + Rows4.substr(Rows4.find("(1,2)")),
                    TCoverageFault::cfTwice, 0, 0, 0, 0},
         // Rows 1 and 2 as given; the third cage takes (3,2) again and leaves (4,4) out; the
-        // repeat is met first.
+        // repeat comes first on the board.
         TCoverCase{"InTwoCagesBeforeAGap",
                    "4\n(1,1),(2,1),(3,1),(4,1)\n10 +\n(1,2),(2,2),(3,2),(4,2)\n10 +\n"
                    "(1,3),(2,3),(3,3),(4,3),(3,2)\n13 +\n(1,4),(2,4),(3,4)\n6 +\n",
@@ -215,6 +215,16 @@ INSTANTIATE_TEST_SUITE_P(
                    "(1,4),(2,4),(3,4)\n6 +\n",
                    TCoverageFault::cfNoCage, 3, 3, -1, -1},
         TCoverCase{"GapBeforeALaterGap", "5\n(1,1)\n1 =\n(5,5)\n1 =\n", TCoverageFault::cfNoCage, 1, 0, -1, -1},
+        // (4,1) is left out, and (2,3) is listed by the last cage again: the gap comes first
+        // on the board although the reader meets the repeat first.
+        TCoverCase{"GapBeforeARepeatOnTheBoard",
+                   "4\n(2,3),(1,1),(2,1),(3,1)\n10 +\n(1,2),(2,2),(3,2),(4,2)\n10 +\n(1,3),(3,3),(4,3),(2,3)\n10 +\n"
+                   "(1,4),(2,4),(3,4),(4,4)\n10 +\n",
+                   TCoverageFault::cfNoCage, 3, 0, -1, -1},
+        TCoverCase{"ThreeTimesNamesTheFirstTwo",
+                   "4\n(1,1),(2,1),(3,1),(4,1)\n10 +\n(1,1),(2,2),(3,2),(4,2)\n10 +\n(1,3),(1,1),(3,3),(4,3)\n10 +\n"
+                   "(1,4),(2,4),(3,4),(4,4)\n10 +\n",
+                   TCoverageFault::cfTwice, 0, 0, 0, 1},
         TCoverCase{"NoSizeNothingToCover", "3\n", TCoverageFault::cfNone, 0, 0, -1, -1}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
