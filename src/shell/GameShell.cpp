@@ -2,6 +2,10 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QDateTime>
+#include <QHeaderView>
+#include <QTableWidget>
+#include <QVBoxLayout>
 #include <QApplication>
 #include <QBuffer>
 #include <QComboBox>
@@ -164,6 +168,9 @@ void TGameShell::Build() {
     })->setShortcuts(KeysOf(QKeySequence::Open, "Ctrl+O"));
     Recent = Game->addMenu(QStringLiteral("Open &recent"));
     Recent->setObjectName(QStringLiteral("menuRecent"));
+    Continue = Game->addMenu(QStringLiteral("&Continue"));
+    Continue->setObjectName(QStringLiteral("menuContinue"));
+    connect(Continue, &QMenu::aboutToShow, this, [this] { RefreshContinue(); });
     Add(Game, QStringLiteral("actionRestart"), QStringLiteral("R&estart"), [&G] {
         G.Restart();
     })->setShortcut(QKeySequence(QStringLiteral("Ctrl+R")));
@@ -180,6 +187,8 @@ void TGameShell::Build() {
         Print();
     })->setShortcuts(KeysOf(QKeySequence::Print, "Ctrl+P"));
     Add(Game, QStringLiteral("actionExportPdf"), QStringLiteral("E&xport PDF..."), [this] { ExportPdf(); });
+    Game->addSeparator();
+    Add(Game, QStringLiteral("actionStatistics"), QStringLiteral("S&tatistics..."), [this] { ShowStatistics(); });
     Game->addSeparator();
     QAction* Quit =
         Add(Game, QStringLiteral("actionQuit"), QStringLiteral("&Quit"), [this] { Face.Window()->close(); });
@@ -275,6 +284,7 @@ void TGameShell::Build() {
     Bar->setCornerWidget(Timer, Qt::TopRightCorner);
     Face.SetMenuBar(Bar);
     RefreshRecent();
+    RefreshContinue();
 
     // After a click on one of the window's buttons, the keys go to the board again.
     for (const TControl* Control : std::initializer_list<const TControl*>{&Form.LoadBtn, &Form.CheckBtn, &Form.SolveBtn,
@@ -686,4 +696,64 @@ void TGameShell::PlaceWindow() {
     }
     // As the frame's corner, so that no title bar is added on the way back.
     Handle->setFramePosition(Corner);
+}
+
+void TGameShell::RefreshContinue() {
+    Continue->clear();
+    int Count = 0;
+    for (const TGameRecord& R : UnfinishedGames(FSession->Records().All())) {
+        // Only what can be picked up: its file still there, its progress kept, and not the game on the board.
+        if (R.Key == FSession->PuzzleKey() || !FileExists(R.Case) || !FSession->HasProgress(R.Key, R.Size)) continue;
+        const QString Name = R.Title.empty() ? QFileInfo(FromLocal(R.Case)).fileName() : QtText(R.Title);
+        const QString When = QDateTime::fromSecsSinceEpoch(R.LastPlayed).toString(QStringLiteral("yyyy-MM-dd hh:mm"));
+        ++Count;
+        auto* A = Continue->addAction(QStringLiteral("&%1 %2 (%3, %4)")
+                                          .arg(Count)
+                                          .arg(Name, QtText(FormatElapsed(R.ElapsedMs)), When));
+        A->setObjectName(QStringLiteral("actionContinue%1").arg(Count));
+        A->setToolTip(FromLocal(R.Case));
+        const QString Case = FromLocal(R.Case);
+        const std::string Title = R.Title;
+        connect(A, &QAction::triggered, this, [this, Case, Title] { Run([=, this] { OpenCheckedCase(Case, Title, true); }); });
+        if (Count == 20) break;
+    }
+    if (Count == 0) Continue->addAction(QStringLiteral("&No unfinished game"))->setEnabled(false);
+}
+
+void TGameShell::ShowStatistics() {
+    QDialog Dialog(Face.Window());
+    Dialog.setObjectName(QStringLiteral("StatisticsDialog"));
+    Dialog.setWindowTitle(QStringLiteral("Statistics"));
+    const std::vector<TStatisticsRow> Rows = Statistics(FSession->Records().All());
+    auto* Table = new QTableWidget(static_cast<int>(Rows.size()), 8, &Dialog);
+    Table->setObjectName(QStringLiteral("statistics"));
+    Table->setHorizontalHeaderLabels({QStringLiteral("Size"), QStringLiteral("Difficulty"), QStringLiteral("Played"),
+                                      QStringLiteral("Solved"), QStringLiteral("Without help"),
+                                      QStringLiteral("With help"), QStringLiteral("Best time"),
+                                      QStringLiteral("Median time")});
+    Table->verticalHeader()->hide();
+    Table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    auto Time = [](int64_t Ms) { return Ms < 0 ? QStringLiteral("-") : QtText(FormatElapsed(Ms)); };
+    for (int I = 0; I < static_cast<int>(Rows.size()); ++I) {
+        const TStatisticsRow& R = Rows[static_cast<size_t>(I)];
+        const QString Level = R.Level == 0 ? QStringLiteral("case file") : QtText(LevelName(R.Level));
+        const QStringList Cells{QStringLiteral("%1 x %1").arg(R.Size), Level, QString::number(R.Played),
+                                QString::number(R.Solved), QString::number(R.Unaided), QString::number(R.Assisted),
+                                Time(R.BestMs), Time(R.MedianMs)};
+        for (int C = 0; C < Cells.size(); ++C) Table->setItem(I, C, new QTableWidgetItem(Cells[C]));
+    }
+    Table->resizeColumnsToContents();
+    auto* Note = new QLabel(Rows.empty() ? QStringLiteral("No game played yet.")
+                                         : QStringLiteral("Best and median times are of the games solved without "
+                                                          "help; hints, applied explanations and Solve it count as help."),
+                            &Dialog);
+    Note->setWordWrap(true);
+    auto* Buttons = new QDialogButtonBox(QDialogButtonBox::Close, &Dialog);
+    connect(Buttons, &QDialogButtonBox::rejected, &Dialog, &QDialog::reject);
+    auto* Layout = new QVBoxLayout(&Dialog);
+    Layout->addWidget(Table);
+    Layout->addWidget(Note);
+    Layout->addWidget(Buttons);
+    Dialog.resize(720, 320);
+    Exec(Dialog);
 }

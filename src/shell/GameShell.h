@@ -86,6 +86,8 @@ private:
     // Gives the keyboard back to the board, after a menu action, a dialog or a button.
     void FocusBoard();
     void PlaceWindow();
+    void ShowStatistics();
+    void RefreshContinue();
     bool OfferPending = false;
     QString StartProblem;
     QPointer<class QPushButton> PauseCover;
@@ -99,6 +101,7 @@ private:
     QPointer<QMenuBar> Bar;
     QPointer<QLabel> Timer;
     QMenu* Recent = nullptr;
+    QMenu* Continue = nullptr;
     QTimer* Ticker = nullptr;
     std::unique_ptr<QTemporaryDir> Scratch;
     std::thread Worker;

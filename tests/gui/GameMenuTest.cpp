@@ -10,6 +10,7 @@
 #include <QPrinter>
 #include <QSettings>
 #include <QSpinBox>
+#include <QTableWidget>
 #include <QTimer>
 
 #include "GuiSupport.h"
@@ -695,6 +696,47 @@ TEST_F(TPlayerGuiTest, TheWindowComesBackWhereItsFrameWasAndOntoAScreen) {
     const QRect Room = Face->Window()->screen()->availableGeometry();
     EXPECT_TRUE(Room.contains(Face->Window()->windowHandle()->framePosition()))
         << Face->Window()->windowHandle()->framePosition().x() << "," << Face->Window()->windowHandle()->framePosition().y();
+}
+
+TEST_F(TPlayerGuiTest, ContinuePicksUpAnUnfinishedGameAndStatisticsCountTheFinishedOnes) {
+    Start();
+    Type(0, 0, '1');
+    Type(1, 0, '2');
+    const std::string Other = Home.Write("other.txt", ReadFile(FixturePath("cli-several4.txt")));
+    Answers.push_back(ChooseFile(Other));
+    Key(Qt::Key_O, Qt::ControlModifier);
+    ASSERT_EQ(Form->Label1.Caption(), "Current puzzle: other.txt");
+    QMenu* Continue = Shell->MenuBar()->findChild<QMenu*>("menuContinue");
+    ASSERT_NE(Continue, nullptr);
+    emit Continue->aboutToShow();
+    ASSERT_FALSE(Continue->actions().isEmpty());
+    QAction* First = Continue->actions()[0];
+    EXPECT_TRUE(First->text().contains("vazo1.txt")) << First->text().toStdString();
+    First->trigger();
+    Settle();
+    EXPECT_EQ(Form->Label1.Caption(), "Current puzzle: vazo1.txt");
+    EXPECT_EQ(Value(0, 0), '1');
+    EXPECT_EQ(Value(1, 0), '2');
+
+    // Finished with a hint: one played, one solved, with help.
+    Form->BoardGrid.SetCol(3);
+    Form->BoardGrid.SetRow(3);
+    Act("actionHint")->trigger();
+    for (int R = 0; R < 4; ++R)
+        for (int C = 0; C < 4; ++C)
+            if (Value(C, R) == ' ') Type(C, R, Solution[R][C]);
+    Settle();
+    ASSERT_TRUE(Shell->Session().Solved());
+    QStringList Row;
+    Answers.push_back([&Row](QDialog& D) {
+        auto* Table = D.findChild<QTableWidget*>("statistics");
+        EXPECT_NE(Table, nullptr);
+        if (Table && Table->rowCount() > 0)
+            for (int C = 0; C < Table->columnCount(); ++C) Row << Table->item(0, C)->text();
+        return int(QDialog::Rejected);
+    });
+    Act("actionStatistics")->trigger();
+    EXPECT_EQ(Row, (QStringList{"4 x 4", "case file", "1", "1", "0", "1", "-", "-"}));
 }
 
 }  // namespace
