@@ -16,6 +16,7 @@
 #include <QPixmap>
 #include <QThread>
 #include <QWidget>
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -26,14 +27,26 @@
 #include <thread>
 #include <unistd.h>
 
+#include <QBuffer>
+#include <cstdlib>
+#include <optional>
+
+#include "model/TextRules.h"
+#include "platform/FileWriting.h"
 #include "platform/Services.h"
-#include "shell/GameShell.h"
 #include "platform/qt/QtFace.h"
+#include "shell/GameShell.h"
 #include "ui/U_Zelkan2.h"
 
 namespace {
 
-const char* const Usage = "usage: zelkan [--screenshot FILE] [CASE]\n";
+const char* const Usage = "usage: zelkan [--screenshot FILE] [CASE]\n       zelkan --help | --version\n";
+
+// Statuses of a run that ends before the window: a bad command line, standard output that
+// cannot be written, no display to show the window on.
+constexpr int BadUsage = 2;
+constexpr int NoOutput = 2;
+constexpr int NoDisplay = 1;
 
 // Exit statuses of a screenshot run.
 constexpr int ShotWritten = 0;
@@ -99,19 +112,20 @@ private:
 int AnswerUnattended(QDialog& Dialog, int& Asked) {
     ++Asked;
     if (auto* Box = qobject_cast<QMessageBox*>(&Dialog)) {
-        std::fprintf(stderr, "zelkan: message box answered with OK: %s\n", qPrintable(Box->text()));
+        std::fprintf(stderr, "zelkan: message box answered with OK: %s\n",
+                     EscapeControls(Box->text().toStdString()).c_str());
         return QMessageBox::Ok;
     }
     if (qobject_cast<QFileDialog*>(&Dialog)) {
         std::fprintf(stderr, "zelkan: open dialog cancelled\n");
         return QDialog::Rejected;
     }
-    std::fprintf(stderr, "zelkan: dialog \"%s\" cancelled\n", qPrintable(Dialog.windowTitle()));
+    std::fprintf(stderr, "zelkan: dialog \"%s\" cancelled\n", EscapeControls(Dialog.windowTitle().toStdString()).c_str());
     return QDialog::Rejected;
 }
 
-int Screenshot(TQtFace& Face, const QString& File) {
-    TWatchdog Watchdog(ShotTimeLimit);
+// File is the name as the command line gave it, bytes and all.
+int Screenshot(TQtFace& Face, const std::string& File) {
     int Asked = 0;
     Face.Hooks.RunModal = [&Asked](QDialog& D) { return AnswerUnattended(D, Asked); };
     Face.Show();
@@ -125,53 +139,112 @@ int Screenshot(TQtFace& Face, const QString& File) {
     // the picture is of the window as the desktop would have shown it.
     if (!Face.WasActivated()) Face.WindowActivated();
     ProcessEventsFor(300);
-    if (!Face.Window()->grab().save(File, "PNG")) {
-        std::fprintf(stderr, "zelkan: cannot write %s\n", qPrintable(File));
+    // Encoded in memory and written whole: no partial picture is left at FILE.
+    QByteArray Png;
+    QBuffer Buffer(&Png);
+    Buffer.open(QIODevice::WriteOnly);
+    std::string Reason = "the picture could not be encoded";
+    if (!Face.Window()->grab().save(&Buffer, "PNG") ||
+        !WriteWholeFile(File, std::string(Png.constData(), static_cast<size_t>(Png.size())), Reason)) {
+        std::fprintf(stderr, "zelkan: cannot write %s: %s\n", EscapeControls(File).c_str(), Reason.c_str());
         return ShotNotWritten;
     }
     if (Asked > 0) {
         std::fprintf(stderr, "zelkan: the window asked for a person %d time(s); picture saved as %s\n", Asked,
-                     qPrintable(File));
+                     EscapeControls(File).c_str());
         return ShotAskedAPerson;
     }
     return ShotWritten;
 }
 
+// Writes Text to standard output and makes sure it got there: "zelkan --help > /dev/full"
+// is a failure, not a silent success.
+int PrintOrSay(const char* Text) {
+    if (std::fputs(Text, stdout) < 0 || std::fflush(stdout) != 0) {
+        std::fputs("zelkan: cannot write the standard output\n", stderr);
+        return NoOutput;
+    }
+    return 0;
+}
+
+// The platforms that need a display server, and whether the environment names one. Qt
+// would abort (SIGABRT) on a platform it cannot open.
+bool DisplayMissing() {
+    const char* Platform = std::getenv("QT_QPA_PLATFORM");
+    const std::string Asked = Platform ? Platform : "";
+    const auto Set = [](const char* Name) {
+        const char* V = std::getenv(Name);
+        return V && *V;
+    };
+    const bool NeedsServer = Asked.empty() || Asked.rfind("xcb", 0) == 0 || Asked.rfind("wayland", 0) == 0;
+    return NeedsServer && !Set("DISPLAY") && !Set("WAYLAND_DISPLAY");
+}
+
+// A fatal word of Qt (a display that refuses the connection, say) ends the run with a
+// status and the word, escaped, instead of an abort.
+void EndOnFatal(QtMsgType Type, const QMessageLogContext&, const QString& Text) {
+    if (Type == QtDebugMsg || Type == QtInfoMsg) return;
+    const std::string Bytes = Text.toStdString();
+    for (size_t From = 0; From <= Bytes.size();) {
+        const size_t End = std::min(Bytes.find('\n', From), Bytes.size());
+        std::fprintf(stderr, "%s\n", EscapeControls(Bytes.substr(From, End - From)).c_str());
+        From = End + 1;
+    }
+    if (Type == QtFatalMsg) {
+        std::fflush(stderr);
+        ::_exit(NoDisplay);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    IgnoreFileSizeSignal();
+    // The command line is read as the bytes it is: a file name need not be UTF-8.
+    std::string ShotFile;
+    std::string StartCase;
+    bool Shot = false;
+    for (int I = 1; I < argc; ++I) {
+        const std::string A = argv[I];
+        if (A == "--screenshot" && I + 1 < argc && !Shot) {
+            Shot = true;
+            ShotFile = argv[++I];
+        } else if (A == "--help" || A == "-h") {
+            return PrintOrSay(Usage);
+        } else if (A == "--version") {
+            return PrintOrSay("zelkan " ZELKAN_VERSION "\n");
+        } else if (A == "--" && I + 2 == argc && StartCase.empty()) {
+            StartCase = argv[++I];
+        } else if (!A.empty() && A[0] != '-' && StartCase.empty()) {
+            StartCase = A;
+        } else {
+            std::fputs(Usage, stderr);
+            return BadUsage;
+        }
+    }
+    // Before Qt: a display server that never answers holds QApplication's start itself.
+    std::optional<TWatchdog> Watchdog;
+    if (Shot) Watchdog.emplace(ShotTimeLimit);
+    if (DisplayMissing()) {
+        std::fputs("zelkan: no display to show the window on (neither DISPLAY nor WAYLAND_DISPLAY is set)\n", stderr);
+        return NoDisplay;
+    }
+    qInstallMessageHandler(EndOnFatal);
+
     QApplication App(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("zelkan"));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.zelkan.Zelkan"));
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("org.zelkan.Zelkan")));
 
-    QString ShotFile;
-    QString StartCase;
-    bool Shot = false;
-    const QStringList Args = QCoreApplication::arguments();
-    for (qsizetype I = 1; I < Args.size(); ++I) {
-        if (Args[I] == QLatin1String("--screenshot") && I + 1 < Args.size() && !Shot) {
-            Shot = true;
-            ShotFile = Args[++I];
-        } else if (Args[I] == QLatin1String("--help") || Args[I] == QLatin1String("-h")) {
-            std::fputs(Usage, stdout);
-            return 0;
-        } else if (Args[I] == QLatin1String("--") && I + 2 == Args.size() && StartCase.isEmpty()) {
-            StartCase = Args[++I];
-        } else if (!Args[I].startsWith(QLatin1Char('-')) && !Args[I].isEmpty() && StartCase.isEmpty()) {
-            StartCase = Args[I];
-        } else {
-            std::fputs(Usage, stderr);
-            return 2;
-        }
-    }
-
     ApplicationExeName() = ExecutablePath();
     TForm1 Window;
-    if (!StartCase.isEmpty()) {
+    if (!StartCase.empty()) {
         // Relative to where the program was started, as a shell user means it.
-        Window.StartCase = QFile::encodeName(QFileInfo(StartCase).absoluteFilePath()).toStdString();
-        if (!FileExists(Window.StartCase)) std::fprintf(stderr, "zelkan: no case file %s\n", qPrintable(StartCase));
+        std::error_code Failed;
+        const std::filesystem::path Absolute = std::filesystem::absolute(std::filesystem::path(StartCase), Failed);
+        Window.StartCase = Failed ? StartCase : Absolute.string();
+        if (!FileExists(Window.StartCase))
+            std::fprintf(stderr, "zelkan: no case file %s\n", EscapeControls(StartCase).c_str());
     }
     TQtFace Face(Window);
     if (Shot) return Screenshot(Face, ShotFile);

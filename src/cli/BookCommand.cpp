@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "CliWindow.h"
+#include "model/TextRules.h"
 #include "Commands.h"
 #include "GuiApplication.h"
 #include "book/Book.h"
@@ -75,10 +76,12 @@ int RunBook(const TGenerateOptions& Options, std::ostream& Out, std::ostream& Er
                               std::to_string(Seed + static_cast<uint64_t>(Options.Count) - 1);
     std::string Error;
     if (Failed || !WriteBook(Book, Title, Options.Output, Error)) {
-        Err << "book: " << (Failed ? "cannot create " + Folder.string() + ": " + Failed.message() : Error) << "\n";
+        Err << "book: " << EscapeControls(Failed ? "cannot create " + Folder.string() + ": " + Failed.message() : Error)
+            << "\n";
         return 1;
     }
-    Out << Options.Output << "\n";
+    // The name as the caller gave it, but never a control byte to the terminal.
+    Out << EscapeControls(Options.Output) << "\n";
     return 0;
 }
 

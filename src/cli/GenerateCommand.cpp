@@ -6,6 +6,7 @@
 #include "Jobs.h"
 #include "generator/Generator.h"
 #include "generator/Grader.h"
+#include "model/TextRules.h"
 #include "platform/FileWriting.h"
 #include "platform/Services.h"
 
@@ -38,7 +39,7 @@ int RunGenerate(const TGenerateOptions& Options, std::ostream& Out, std::ostream
     std::error_code Failed;
     std::filesystem::create_directories(Options.Output, Failed);
     if (Failed) {
-        Err << "generate: cannot create " << Options.Output << ": " << Failed.message() << "\n";
+        Err << "generate: cannot create " << EscapeControls(Options.Output) << ": " << Failed.message() << "\n";
         return 1;
     }
     const int32_t Level = LevelOfName(Options.Difficulty);
@@ -70,11 +71,12 @@ int RunGenerate(const TGenerateOptions& Options, std::ostream& Out, std::ostream
             // there, and a partial case file must not be left behind.
             std::string Reason;
             if (!WriteWholeFile(File.string(), CaseFileText(M.Puzzle), Reason)) {
-                Err << "generate: cannot write " << File.string() << ": " << Reason << ", nothing kept\n";
+                Err << "generate: cannot write " << EscapeControls(File.string()) << ": " << Reason << ", nothing kept\n";
                 Answer = 1;
                 return false;
             }
-            Out << File.string() << "\n";
+            // The folder as the caller gave it, but never a control byte to the terminal.
+            Out << EscapeControls(File.string()) << "\n";
             return true;
         });
     return Answer;

@@ -334,6 +334,9 @@ void TGameSession::Hint() {
         case THintSource::hsSeveral:
             ShowMessage("This puzzle has more than one solution, so no hint can tell which value is right.");
             return;
+        case THintSource::hsCannotTell:
+            ShowMessage("This puzzle's solution could not be found within the work budget, so no hint can be given.");
+            return;
         default:
             break;
     }

@@ -1,5 +1,7 @@
 #include "game/Hint.h"
 
+#include "game/BoundedWork.h"
+
 void THintSource::Reset() {
     State = hsUnknown;
     Solution.clear();
@@ -12,8 +14,11 @@ THintSource::TState THintSource::StateFor(int32_t N, const std::vector<TCagerec>
         return State;
     }
     // Two solutions are enough to know there is no single one.
-    TCountResult R = CountSolutions(N, Cages, 2);
-    if (R.Solutions == 0)
+    TCountResult R;
+    const bool Within = RunBounded([&] { R = CountSolutions(N, Cages, 2, AidWorkBudget); });
+    if (!Within || R.Unknown)
+        State = hsCannotTell;
+    else if (R.Solutions == 0)
         State = hsNone;
     else if (R.Solutions > 1)
         State = hsSeveral;

@@ -1,5 +1,7 @@
 // Hints come from the puzzle's solution, found by the solution counter: it is fast, and
-// it tells one solution from several, so a puzzle without a single answer gives none.
+// it tells one solution from several, so a puzzle without a single answer gives none. The
+// count runs bounded (RunBounded): past the work budget the puzzle is one the hint cannot
+// tell, and it stays so until the next reset.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +13,7 @@
 
 class THintSource {
 public:
-    enum TState { hsUnknown, hsUnique, hsNone, hsSeveral };
+    enum TState { hsUnknown, hsUnique, hsNone, hsSeveral, hsCannotTell };
     // Forgets the puzzle; the next question solves it again.
     void Reset();
     // Solves the puzzle on the first question after a reset.

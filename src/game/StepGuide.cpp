@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/BoundedWork.h"
 #include "model/CellText.h"
 
 namespace {
@@ -101,7 +102,18 @@ void TStepGuide::Press() {
     }
     StepBoard = Board();
     const zkexp::TSpot Focus{Form.BoardGrid.Col(), Form.BoardGrid.Row()};
-    Step = Explainer().Next(StepBoard, std::chrono::steady_clock::now() + Budget, Focus);
+    // The puzzle's count and the cage fillings of a step can each take long on a hostile
+    // puzzle: both run bounded, off the window's thread.
+    zkexp::TStep Found;
+    if (RunBounded([&] { Found = Explainer().Next(StepBoard, std::chrono::steady_clock::now() + Budget, Focus); })) {
+        Step = std::move(Found);
+    } else {
+        // Its memo of cage fillings may hold what the cut-off walk left: start afresh.
+        FExplainer.reset();
+        Step = zkexp::TStep{};
+        Step->Kind = zkexp::TStepKind::TooHard;
+        Step->Text = "The next step could not be found within the work budget.";
+    }
     Form.BoardGrid.Repaint();
     if (OnChanged) OnChanged();
 }

@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <streambuf>
 #include <string>
@@ -225,6 +226,102 @@ TEST_P(WrittenFileDestinations, AnOldFileOutlivesAFileSizeLimit) {
 
 INSTANTIATE_TEST_SUITE_P(Table, WrittenFileDestinations, ::testing::ValuesIn(WrittenFiles()),
                          [](const auto& Info) { return std::string(Info.param.Name); });
+
+#ifdef ZELKAN_HAS_QT
+// The window's program and the drawing helper against the environment they start in: no
+// display, a display that refuses, a platform that cannot open, standard output that is
+// full, a case name that is not UTF-8, a picture's name that is a pipe or holds ESC.
+struct TEnvironmentRow {
+    const char* Name;
+    std::string Before;  // shell lines: the environment
+    std::function<Strings(const TTempDir&)> Args;
+    std::string Program = ZELKAN_EXE;
+    std::string StdoutTo = "/dev/null";
+    int Status = 0;
+    const char* Says = "";  // on standard error; empty: nothing at all
+    friend void PrintTo(const TEnvironmentRow& R, std::ostream* Os) { *Os << R.Name; }
+};
+
+const std::string NoDisplay = "unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM;";
+const std::string Offscreen = "export QT_QPA_PLATFORM=offscreen;";
+const std::string BadCaseText = "4\n(1,1),(9,9)\n1 =\n";
+
+class ProgramEnvironments : public ::testing::TestWithParam<TEnvironmentRow> {};
+
+TEST_P(ProgramEnvironments, EndWithAStatusAndAWordNeverAnAbort) {
+    const TEnvironmentRow& R = GetParam();
+    TTempDir D;
+    const TRun Run = RunProgram(R.Program, R.Args(D), R.StdoutTo, R.Before);
+    EXPECT_EQ(Run.Status, R.Status) << Run.Err;
+    if (std::string(R.Says).empty())
+        EXPECT_EQ(Run.Err.find("zelkan"), std::string::npos) << Run.Err;
+    else
+        EXPECT_NE(Run.Err.find(R.Says), std::string::npos) << Run.Err;
+    for (const char B : Run.Err) EXPECT_TRUE(B == '\n' || static_cast<unsigned char>(B) >= 0x20) << int(B);
+}
+
+Strings Shot(const TTempDir& D) { return {"--screenshot", D.Dir() + "shot.png"}; }
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ProgramEnvironments,
+    ::testing::Values(
+        TEnvironmentRow{"HelpWithoutADisplay", NoDisplay, [](const TTempDir&) { return Strings{"--help"}; }},
+        TEnvironmentRow{"VersionWithoutADisplay", NoDisplay, [](const TTempDir&) { return Strings{"--version"}; }},
+        TEnvironmentRow{"HelpOntoAFullDevice", NoDisplay, [](const TTempDir&) { return Strings{"--help"}; },
+                        ZELKAN_EXE, "/dev/full", 2, "zelkan: cannot write the standard output"},
+        TEnvironmentRow{"VersionOntoAFullDevice", NoDisplay, [](const TTempDir&) { return Strings{"--version"}; },
+                        ZELKAN_EXE, "/dev/full", 2, "zelkan: cannot write the standard output"},
+        TEnvironmentRow{"ScreenshotWithoutADisplay", NoDisplay, Shot, ZELKAN_EXE, "/dev/null", 1,
+                        "zelkan: no display to show the window on"},
+        TEnvironmentRow{"ScreenshotOnADisplayThatRefuses",
+                        NoDisplay + "export QT_QPA_PLATFORM=xcb DISPLAY=:7391;", Shot, ZELKAN_EXE, "/dev/null", 1,
+                        "could not connect to display"},
+        TEnvironmentRow{"ScreenshotOfACaseNamedInLatin1",
+                        Offscreen,
+                        [](const TTempDir& D) {
+                            return Strings{"--screenshot", D.Dir() + "shot.png", D.Write("caf\xe9.txt", BadCaseText)};
+                        },
+                        ZELKAN_EXE, "/dev/null", 3, "message box answered with OK: Error in line(1,1),(9,9)"},
+        TEnvironmentRow{"ScreenshotOntoAPipe", Offscreen,
+                        [](const TTempDir& D) {
+                            const std::string Pipe = D.Dir() + "pipe\x1b[2J.png";
+                            EXPECT_EQ(::mkfifo(Pipe.c_str(), 0600), 0);
+                            return Strings{"--screenshot", Pipe};
+                        },
+                        ZELKAN_EXE, "/dev/null", 1, "pipe\\x1b[2J.png: a pipe, not a regular file"},
+        TEnvironmentRow{"RenderUnderAPlatformWithoutItsDisplay", NoDisplay + "export QT_QPA_PLATFORM=wayland;",
+                        [](const TTempDir& D) {
+                            return Strings{"render", FixturePath("example4.txt"), "-o", D.Dir() + "out.png"};
+                        },
+                        ZELKAN_CLI}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
+// A file size limit with its signal at the default killed the picture half-written.
+TEST(ProgramFaults, AScreenshotPastAFileSizeLimitKeepsTheOldPicture) {
+    TTempDir D;
+    const std::string Out = D.Write("shot.png", "old");
+    const TRun R = RunProgram(ZELKAN_EXE, {"--screenshot", Out}, "/dev/null", Offscreen + NoRoom);
+    EXPECT_EQ(R.Status, 1) << R.Err;
+    EXPECT_NE(R.Err.find("File too large"), std::string::npos) << R.Err;
+    EXPECT_EQ(FileBytes(Out), "old");
+}
+#endif
+
+// The names of the files made are told as given, but never with a control byte.
+TEST(CommandLineFaults, TheNamesOfMadeFilesReachNoTerminalRaw) {
+    TTempDir D;
+    const std::string Folder = D.Dir() + "out\x1b]0;owned\x07";
+    const TCall Generate = Call({"generate", "--size", "4", "--seed", "1", "-o", Folder});
+    EXPECT_EQ(Generate.Status, 0) << Generate.Err;
+    EXPECT_EQ(Generate.Out.rfind(D.Dir() + "out\\x1b]0;owned\\x07/", 0), 0u) << Generate.Out;
+#ifdef ZELKAN_HAS_QT
+    const TCall Book = Call({"book", "--size", "4", "--count", "1", "--seed", "1", "-o", Folder + ".pdf"});
+    EXPECT_EQ(Book.Status, 0) << Book.Err;
+    EXPECT_EQ(Book.Out, D.Dir() + "out\\x1b]0;owned\\x07.pdf\n");
+    for (const char B : Book.Out + Book.Err) EXPECT_TRUE(B == '\n' || static_cast<unsigned char>(B) >= 0x20);
+#endif
+    for (const char B : Generate.Out + Generate.Err) EXPECT_TRUE(B == '\n' || static_cast<unsigned char>(B) >= 0x20);
+}
 
 struct TBadNumber {
     const char* Name;
