@@ -116,6 +116,26 @@ test("a linked puzzle has every label of the case file zelkan-cli generate write
   }
 });
 
+test("a new address opens its puzzle, and the form's puzzle gets an address of its own", async () => {
+  const { page, context } = await open("#size=9&difficulty=hard&seed=42");
+  await page.evaluate(() => { window.location.hash = "#size=5&difficulty=easy&seed=9"; });
+  await ready(page, 2);
+  assert.equal(await page.$eval("#title", (t) => t.textContent), "5x5 easy #9");
+  assert.deepEqual(new Map(await labelsOnPage(page)), labelsOfCase(generated(5, "easy", 9).text).labels);
+  await page.select("#new-size", "7");
+  await page.select("#new-level", "hard");
+  await page.type("#new-seed", "314");
+  await page.click("#new");
+  await ready(page, 3);
+  assert.equal(new URL(page.url()).hash, "#size=7&difficulty=hard&seed=314");
+  assert.deepEqual(new Map(await labelsOnPage(page)), labelsOfCase(generated(7, "hard", 314).text).labels);
+  await page.$eval("#new-seed", (i) => { i.value = "12x"; });
+  await page.click("#new");
+  assert.equal(await message(page), "The seed must be a number from 0 to 999999999.");
+  assert.equal(await page.$eval("#title", (t) => t.textContent), "7x7 hard #314");
+  await context.close();
+});
+
 test("a 4 x 4 is played to the end with the keyboard alone", async () => {
   const { page, context } = await open("#size=4&difficulty=easy&seed=11");
   const solution = solved(generated(4, "easy", 11).file);
@@ -362,6 +382,18 @@ for (const [width, height] of [[360, 740], [1920, 1080]]) {
   for (const scheme of ["light", "dark"]) {
     test(`at ${width} x ${height} (${scheme}) nothing overlaps and the board fits`, async () => {
       const { page, context } = await open("#size=9&difficulty=hard&seed=42", { width, height }, scheme);
+      // A game under way: a value, notes, and an explained step in the strip.
+      await page.click('[data-cell="9,1"]');
+      await page.keyboard.press("3");
+      await page.click('[data-cell="2,2"]');
+      for (const d of ["1", "4", "7"]) {
+        await page.keyboard.down("Alt");
+        await page.keyboard.press(d);
+        await page.keyboard.up("Alt");
+      }
+      assert.equal(await notesAt(page, 2, 2), "147");
+      await page.click("#explain");
+      assert.notEqual(await page.$eval("#explain-strip", (s) => s.textContent), "");
       const parts = ["header", "#board-area", "#explain-strip", "#pad", "#tools", "#new-form", "#open"];
       const boxes = await page.$$eval(parts.join(","), (els) => els.map((e) => {
         const r = e.getBoundingClientRect();

@@ -325,11 +325,10 @@ var Zelkan = (function () {
     const reply = call("zk_new", ["number", "number", "number"], [size, Levels.indexOf(level) + 1, seed]);
     if (!reply.done) { say([reply.why]); return false; }
     startGame(reply, { size: size, level: level, seed: seed });
+    // The address names the very puzzle on the board, so it can be shared as it is
+    // (replaceState fires no hashchange).
     const fragment = "#size=" + size + "&difficulty=" + level + "&seed=" + seed;
-    if (window.location.hash !== fragment) {
-      ignoreHash = fragment;
-      window.history.replaceState(null, "", fragment);
-    }
+    if (window.location.hash !== fragment) window.history.replaceState(null, "", fragment);
     $("new-size").value = String(size);
     $("new-level").value = level;
     return true;
@@ -353,9 +352,7 @@ var Zelkan = (function () {
     return out;
   }
 
-  let ignoreHash = null;
   function openFragment() {
-    if (ignoreHash !== null && window.location.hash === ignoreHash) { ignoreHash = null; return; }
     const wanted = parseFragment(window.location.hash);
     if (wanted === null) {
       say(["The address does not name a puzzle: " + window.location.hash + "\nA new " + DefaultSize + "×" + DefaultSize + " puzzle is opened instead."]);
@@ -382,7 +379,6 @@ var Zelkan = (function () {
     if (reply.messages.length) { say(reply.messages); return; }
     $("open-box").close();
     startGame(reply, null);
-    ignoreHash = "";
     window.history.replaceState(null, "", window.location.pathname + window.location.search);
   }
   function loadFile(file) {
