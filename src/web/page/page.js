@@ -13,6 +13,8 @@ var Zelkan = (function () {
   const Levels = ["easy", "medium", "hard", "extreme"];
   const DefaultSize = 6, DefaultLevel = "medium", MaxSeed = 999999999;
   const MaxCaseBytes = 1024 * 1024;
+  // Far more than a game's progress with its whole history; anything longer is not ours.
+  const MaxProgressChars = 4 * 1024 * 1024;
   const ProgressPrefix = "zelkan.progress.", StatsKey = "zelkan.stats";
 
   let state = null;          // the game as the module last described it
@@ -284,7 +286,8 @@ var Zelkan = (function () {
     if (markErrors) setMarkErrors(true);
     const saved = storageGet(ProgressPrefix + state.key);
     if (saved !== null) {
-      const back = JSON.parse(Module.ccall("zk_resume", "string", ["string"], [saved]));
+      const back = saved.length > MaxProgressChars ? { done: false } : withBytes(new TextEncoder().encode(saved),
+        (ptr, length) => JSON.parse(Module.ccall("zk_resume", "string", ["number", "number"], [ptr, length])));
       if (back.done) {
         state = back.state;
         elapsedMs = back.elapsed;
@@ -362,20 +365,26 @@ var Zelkan = (function () {
     newPuzzle(wanted.size, wanted.level, wanted.seed, true);
   }
 
+  // Bytes go to the module through its heap: a string argument would be copied onto its
+  // stack, which a large file or a large stored entry would overrun.
+  function withBytes(bytes, use) {
+    const ptr = Module._malloc(Math.max(1, bytes.length));
+    Module.HEAPU8.set(bytes, ptr);
+    try {
+      return use(ptr, bytes.length);
+    } finally {
+      Module._free(ptr);
+    }
+  }
+
   // --- Case files ---
   function loadBytes(bytes, name) {
     if (bytes.length > MaxCaseBytes) {
       say(["The file is larger than 1 MB and was not read: " + name]);
       return;
     }
-    const ptr = Module._malloc(Math.max(1, bytes.length));
-    Module.HEAPU8.set(bytes, ptr);
-    let reply;
-    try {
-      reply = JSON.parse(Module.ccall("zk_load", "string", ["number", "number", "string"], [ptr, bytes.length, name]));
-    } finally {
-      Module._free(ptr);
-    }
+    const reply = withBytes(bytes, (ptr, length) =>
+      JSON.parse(Module.ccall("zk_load", "string", ["number", "number", "string"], [ptr, length, name])));
     if (reply.messages.length) { say(reply.messages); return; }
     $("open-box").close();
     startGame(reply, null);
