@@ -158,6 +158,13 @@ test("a 4 x 4 is played to the end with the keyboard alone", async () => {
   }
   assert.match(await message(page), /^Well done! You solved it in \d+:\d\d\.$/);
   assert.equal(await valuesOnPage(page), solution.flat().join("|"));
+  // Taken back and made again, it is the same game: no second congratulation or count.
+  await page.keyboard.down("Control");
+  await page.keyboard.press("z");
+  await page.keyboard.press("y");
+  await page.keyboard.up("Control");
+  assert.equal(await valuesOnPage(page), solution.flat().join("|"));
+  await noMessage(page);
   // Solved puzzles count in the statistics of their size and difficulty.
   await page.click("#stats");
   const rows = await page.$$eval("#stats-table tbody tr", (trs) => trs.map((tr) => [...tr.cells].map((td) => td.textContent)));

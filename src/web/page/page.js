@@ -27,6 +27,7 @@ var Zelkan = (function () {
   let elapsedMs = 0, runningSince = null, paused = false;
   let finished = false;      // solved (or revealed) on this board: the clock stands
   let revealed = false;
+  let counted = false;       // this game is in the statistics already
   const messages = [];
   const $ = (id) => document.getElementById(id);
 
@@ -250,7 +251,8 @@ var Zelkan = (function () {
       if (check.solved) {
         finished = true;
         updateClock();
-        if (!revealed) {
+        if (!revealed && !counted) {
+          counted = true;
           recordSolved();
           say(["Well done! You solved it in " + formatTime(elapsed()) + "."]);
         }
@@ -278,7 +280,7 @@ var Zelkan = (function () {
   function startGame(reply, made) {
     origin = made;
     state = reply.state;
-    step = null; conflicts = []; finished = false; revealed = false;
+    step = null; conflicts = []; finished = false; revealed = false; counted = false;
     elapsedMs = 0; runningSince = null;
     $("explain-strip").textContent = "";
     buildBoard();
@@ -313,7 +315,7 @@ var Zelkan = (function () {
   function restart() {
     storageRemove(ProgressPrefix + state.key);
     changed(call("zk_restart"));
-    elapsedMs = 0; runningSince = null; finished = false; revealed = false;
+    elapsedMs = 0; runningSince = null; finished = false; revealed = false; counted = false;
     updateClock();
   }
 
