@@ -377,8 +377,13 @@ bool TGameSession::OpenNewPuzzle(const TNewPuzzle& Puzzle, const std::string& Fo
         ShowMessage("The new puzzle could not be written to " + Path + ": " + Reason);
         return false;
     }
+    // The file is kept for Save case as and the recent cases; the window takes the puzzle
+    // itself, in the state a load of that file leaves.
+    SaveProgress();
+    Form.LoadPuzzle(Puzzle.Puzzle, Path);
+    if (!Puzzle.Title.empty()) Form.Label1.SetCaption("Current puzzle: " + Puzzle.Title);
     LevelOfNextPuzzle = Puzzle.Choice.Level;
-    OpenCase(Path, Puzzle.Title);
+    PuzzleLoaded(Puzzle.Title);
     LevelOfNextPuzzle = 0;
     return true;
 }

@@ -91,9 +91,9 @@ public:
     void OpenCase(const std::string& Path, const std::string& Title = "", bool Resume = false);
     // Whether progress of the puzzle with this key and size is saved.
     bool HasProgress(const std::string& Key, int32_t N) const { return Store.Load(Key, N).has_value(); }
-    // Loads a made puzzle: its case file is written into Folder and read from there, and
-    // Label1 names it by its title. False (with a message shown) when the file cannot be
-    // written.
+    // Loads a made puzzle: its case file is written into Folder and kept, the window takes
+    // the puzzle itself as a load of that file would, and Label1 names it by its title.
+    // False (with a message shown) when the file cannot be written.
     bool OpenNewPuzzle(const TNewPuzzle& Puzzle, const std::string& Folder);
     // Keeps the current puzzle's progress (the window closes, another puzzle comes).
     void SaveProgress();

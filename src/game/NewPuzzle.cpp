@@ -26,6 +26,7 @@ bool MakeNewPuzzle(const TNewPuzzleChoice& Choice, TNewPuzzle& Out, std::string&
     TGeneratedPuzzle Puzzle;
     if (!GeneratePuzzle(Used.Size, Used.Level, MaxCage, Used.Seed, Puzzle, Error)) return false;
     Out.Choice = Used;
+    Out.Puzzle = PuzzleOf(Puzzle);
     Out.CaseText = CaseFileText(Puzzle);
     Out.FileName = CaseFileName(Puzzle);
     const std::string N = std::to_string(Used.Size);

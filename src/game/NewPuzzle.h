@@ -10,6 +10,7 @@
 #include <string>
 
 #include "generator/Levels.h"
+#include "model/Puzzle.h"
 
 struct TNewPuzzleChoice {
     int32_t Size = 9;   // 4..9
@@ -21,7 +22,8 @@ struct TNewPuzzleChoice {
 
 struct TNewPuzzle {
     TNewPuzzleChoice Choice;  // with the seed that was used
-    std::string CaseText;     // an ordinary case file
+    TPuzzle Puzzle;           // what the window loads
+    std::string CaseText;     // the same as an ordinary case file, to keep
     std::string Title;        // "9x9 hard #1234"
     std::string FileName;     // "9x9-hard-1234.txt"
 };

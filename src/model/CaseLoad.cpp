@@ -1,8 +1,10 @@
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 
 #include "model/CaseReader.h"
+#include "model/CaseWriter.h"
 #include "platform/Services.h"
 #include "platform/TextFile.h"
 #include "ui/U_Zelkan2.h"
@@ -34,6 +36,56 @@ private:
 
 }  // namespace
 
+namespace {
+
+// Reads the lines into the window as a load does, up to the count message and the label,
+// at the moments a load has always reached them. Done is called once the lines are read.
+void ReadIntoWindow(TForm1& F, TCaseLineSource& Lines, const std::function<void()>& Done) {
+    TCaseReading Reading;
+    TCaseSteps Steps;
+    Steps.BoardSized = [&F](int32_t N) {
+        F.InitBoard(N);
+        F.CageCount = 0;
+        F.Cages.clear();
+    };
+    Steps.Message = [](const std::string& Text) { ShowMessage(Text); };
+    {
+        // A read that fails halfway leaves the window holding the cages read so far, and
+        // its count matching them.
+        struct TTakeCages {
+            TForm1& Form;
+            TCaseReading& R;
+            ~TTakeCages() {
+                if (!R.SizeGood) return;
+                Form.Cages = std::move(R.Puzzle.Cages);
+                Form.CageCount = static_cast<int32_t>(Form.Cages.size());
+            }
+        } Take{F, Reading};
+        ReadCase(Lines, Steps, Reading);
+    }
+    if (Reading.SizeGood && !Reading.LineError) F.LayoutCages();
+    Done();
+    if (static_cast<int64_t>(F.BoardSize) * F.BoardSize != Reading.CellsRead)
+        ShowMessage(std::string(CaseCountMessage));
+    if (!Reading.LineError) F.ErrLbl.SetVisible(false);
+}
+
+// A puzzle that a case file says exactly: its size, and every cage with cells on the board,
+// an operator and a target of at least 1. Reading its text back gives it unchanged, with no
+// line message.
+bool SaidExactly(const TPuzzle& P) {
+    if (P.Size < 4 || P.Size > 9) return false;
+    for (const TCagerec& Cage : P.Cages) {
+        if (Cage.Cells.empty() || Cage.Target < 1) return false;
+        if (Cage.Op != '+' && Cage.Op != '-' && Cage.Op != 'x' && Cage.Op != '/' && Cage.Op != '=') return false;
+        for (const TCellrec& Cell : Cage.Cells)
+            if (Cell.Col < 0 || Cell.Row < 0 || Cell.Col >= P.Size || Cell.Row >= P.Size) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 void TForm1::LoadCaseFile(const std::string& Path) {
     if (!FileExists(Path)) return;
     CaseFileName = Path;
@@ -46,30 +98,38 @@ void TForm1::LoadCaseFile(const std::string& Path) {
         return;
     }
     TFileLines Lines(File, Path);
-    TCaseReading Reading;
-    TCaseSteps Steps;
-    Steps.BoardSized = [this](int32_t N) {
-        InitBoard(N);
-        CageCount = 0;
-        Cages.clear();
-    };
-    Steps.Message = [](const std::string& Text) { ShowMessage(Text); };
-    {
-        // A read that fails halfway leaves the window holding the cages read so far, and
-        // its count matching them.
-        struct TTakeCages {
-            TForm1& F;
-            TCaseReading& R;
-            ~TTakeCages() {
-                if (!R.SizeGood) return;
-                F.Cages = std::move(R.Puzzle.Cages);
-                F.CageCount = static_cast<int32_t>(F.Cages.size());
-            }
-        } Take{*this, Reading};
-        ReadCase(Lines, Steps, Reading);
+    ReadIntoWindow(*this, Lines, [&File] { File.Close(); });
+}
+
+void TForm1::LoadPuzzle(const TPuzzle& Made, const std::string& Path) {
+    CaseFileName = Path;
+    Label1.SetCaption("Current puzzle: " + ExtractFileName(Path));
+    if (!SaidExactly(Made)) {
+        // What a file would say of it: a load of its text, messages and all.
+        const std::string Text = WriteCase(Made);
+        TTextLines Lines(Text);
+        ReadIntoWindow(*this, Lines, [] {});
+        return;
     }
-    if (Reading.SizeGood && !Reading.LineError) LayoutCages();
-    File.Close();
-    if (static_cast<int64_t>(BoardSize) * BoardSize != Reading.CellsRead) ShowMessage(std::string(CaseCountMessage));
-    if (!Reading.LineError) ErrLbl.SetVisible(false);
+    // Straight in, as the reader would have built it: the cells as read, no more.
+    InitBoard(Made.Size);
+    Cages.clear();
+    Cages.reserve(Made.Cages.size());
+    int64_t Cells = 0;
+    for (const TCagerec& From : Made.Cages) {
+        TCagerec& Cage = Cages.emplace_back();
+        Cage.Op = From.Op;
+        Cage.Target = From.Target;
+        Cage.Cells.reserve(From.Cells.size());
+        for (const TCellrec& Cell : From.Cells) {
+            TCellrec& To = Cage.Cells.emplace_back();
+            To.Col = Cell.Col;
+            To.Row = Cell.Row;
+        }
+        Cells += static_cast<int64_t>(From.Cells.size());
+    }
+    CageCount = static_cast<int32_t>(Cages.size());
+    LayoutCages();
+    if (static_cast<int64_t>(BoardSize) * BoardSize != Cells) ShowMessage(std::string(CaseCountMessage));
+    ErrLbl.SetVisible(false);
 }

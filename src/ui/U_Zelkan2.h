@@ -70,6 +70,9 @@ public:
 
     // Case files and the board (model/).
     void LoadCaseFile(const std::string& Path);
+    // Puts a puzzle on the board in the state a load of a case file at Path holding it
+    // leaves, without reading a file: the same board, cages, fields, caption and messages.
+    void LoadPuzzle(const TPuzzle& Made, const std::string& Path);
     void InitBoard(int32_t N);
     void FitGridToCells(TStringGrid& Grid);
     void LayoutCages();

@@ -74,21 +74,29 @@ class PuzzleStraightIn : public ::testing::TestWithParam<TPuzzleCase> {};
 
 TEST_P(PuzzleStraightIn, LeavesWhatALoadOfItsFileLeaves) {
     const TPuzzle& P = GetParam().Puzzle;
-    // Both windows hold an earlier puzzle with a value typed in.
-    TWindowFixture ByFile, Straight;
-    for (TWindowFixture* W : {&ByFile, &Straight}) {
-        W->F().LoadCaseFile(FixturePath("whole-board6.txt"));
-        W->Type(1, 1, '3');
-        W->F().ErrLbl.SetVisible(true);
-        W->Face.Clear();
-    }
-    const std::string Path = ByFile.Temp.Write("made.txt", WriteCase(P));
-    ByFile.F().LoadCaseFile(Path);
-    Straight.F().LoadPuzzle(P, Path);
-    EXPECT_EQ(Snapshot(Straight), Snapshot(ByFile));
-    EXPECT_EQ(Snapshot(Straight).Texts, Snapshot(ByFile).Texts);
-    EXPECT_EQ(Snapshot(Straight).Cages, Snapshot(ByFile).Cages);
-    EXPECT_EQ(Snapshot(Straight).Messages, Snapshot(ByFile).Messages);
+    // One window after the other, each on its own face, each over an earlier puzzle with a
+    // value typed in.
+    const auto Loaded = [&P](bool Straight) {
+        TWindowFixture W;
+        W.F().LoadCaseFile(FixturePath("whole-board6.txt"));
+        W.Type(1, 1, '3');
+        W.F().ErrLbl.SetVisible(true);
+        W.Face.Clear();
+        const std::string Path = W.Temp.Write("made.txt", WriteCase(P));
+        if (Straight)
+            W.F().LoadPuzzle(P, Path);
+        else
+            W.F().LoadCaseFile(Path);
+        TLoaded L = Snapshot(W);
+        // The folder is the fixture's own; the name is what counts.
+        L.CaseFileName = L.CaseFileName.substr(W.Temp.Dir().size());
+        return L;
+    };
+    const TLoaded ByFile = Loaded(false), Straight = Loaded(true);
+    EXPECT_EQ(Straight.Texts, ByFile.Texts);
+    EXPECT_EQ(Straight.Cages, ByFile.Cages);
+    EXPECT_EQ(Straight.Messages, ByFile.Messages);
+    EXPECT_EQ(Straight, ByFile);
 }
 
 INSTANTIATE_TEST_SUITE_P(
