@@ -57,7 +57,9 @@ bool RunOnce(const TCommand& C, double& Ms, double& CpuMs) {
     rusage Usage{};
     if (wait4(Pid, &Status, 0, &Usage) != Pid) return false;
     Ms = NowMs() - Start;
-    auto ToMs = [](const timeval& T) { return static_cast<double>(T.tv_sec) * 1e3 + static_cast<double>(T.tv_usec) / 1e3; };
+    auto ToMs = [](const timeval& T) {
+        return static_cast<double>(T.tv_sec) * 1e3 + static_cast<double>(T.tv_usec) / 1e3;
+    };
     CpuMs = ToMs(Usage.ru_utime) + ToMs(Usage.ru_stime);
     return WIFEXITED(Status) && WEXITSTATUS(Status) == 0;
 }

@@ -29,6 +29,8 @@ const char* const ExitStatusText =
     "exactly one solution); 2 bad input (a case that does not read cleanly, a file that\n"
     "cannot be read, a bad script line, a bad command line).";
 
+const char* const VersionText = "zelkan-cli " ZELKAN_VERSION;
+
 int RunCommandLine(const std::vector<std::string>& Args, std::istream& In, std::ostream& Out, std::ostream& Err);
 
 }  // namespace
@@ -40,10 +42,17 @@ int RunCli(const std::vector<std::string>& Args, std::istream& In, std::ostream&
 namespace {
 
 int RunCommandLine(const std::vector<std::string>& Args, std::istream& In, std::ostream& Out, std::ostream& Err) {
+    // The version alone is asked for by scripts before anything else, so it is answered
+    // before the whole command line is built; the parser's own answer, which it gives by
+    // throwing, is the same text.
+    if (Args.size() == 1 && Args[0] == "--version") {
+        Out << VersionText << '\n';
+        return exOk;
+    }
     CLI::App App("zelkan-cli: the headless companion of Zelkan, for puzzle authors and scripts.", "zelkan-cli");
     // Set first: every command takes the footer it finds when it is added.
     App.footer(ExitStatusText);
-    App.set_version_flag("--version", std::string("zelkan-cli ") + ZELKAN_VERSION);
+    App.set_version_flag("--version", VersionText);
     App.require_subcommand(1);
 
     std::string ScriptFile;

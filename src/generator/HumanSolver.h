@@ -1,5 +1,7 @@
-// Solving the way a person does, one level of technique at a time, to rate a puzzle by
-// the hardest level it needs. Shared by the grader and the generator.
+// The reasoning engine's levels run to the end at once: solving the way a person does, one
+// level of technique at a time, for the hardest level a puzzle needs, where no step is
+// said. The generator drafts with it, and the engine's trial and error (Reasoning.h)
+// follows each assumption with it; the tests hold its level to that of the engine's path.
 #pragma once
 
 #include <array>

@@ -88,9 +88,11 @@ public:
         bool Same = M.Key.size() == Cage.Cells.size();
         for (size_t J = 0; J < Cage.Cells.size() && Same; ++J) Same = M.Key[J] == At(Cage.Cells[J]);
         if (!Same) {
+            // Fitted before the memo is touched: a look that runs out of time in the middle
+            // must not leave a cage remembered as having no filling.
+            const TCageFit Now = FitCage(Cage, W.D.data(), Clock);
             M = TCageMemo();
             for (int C : Cage.Cells) M.Key.push_back(At(C));
-            const TCageFit Now = FitCage(Cage, W.D.data(), Clock);
             M.Any = Now.Any;
             M.Support.assign(Now.Support, Now.Support + Cage.Cells.size());
         }

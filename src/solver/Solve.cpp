@@ -4,6 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "solver/CandidateCount.h"
+#include "solver/FirstByCount.h"
+#include "solver/SearchBase.h"
 #include "solver/SolverLimits.h"
 #include "solver/Solver.h"
 
@@ -34,20 +37,75 @@ void ListCandidates(const TPuzzle& Puzzle, TTraceLog& Log) {
     }
 }
 
+namespace {
+
+// A cage of this many cells or more may have millions of candidates.
+constexpr size_t ManyCells = 7;
+// Past this many candidates a cage is not listed for an untraced solve: the search would
+// spend seconds in its list, and the subtree oracle holds no list this long.
+constexpr int64_t LongestListed = int64_t{1} << 20;
+// The counter's work for the first solution without those lists; past it, the lists are
+// built after all and the search answers.
+constexpr int64_t CountingWork = 400'000'000;
+
+// A sum or product cage of many cells on a board: counting it shows no message that
+// listing it would not show once, as its set-up of the combination set is never refused
+// for its length (the refusal's message would come twice, once for the count and once
+// for the lists).
+bool MayHaveMillions(const TCagerec& Cage, int32_t N) {
+    if ((Cage.Op != '+' && Cage.Op != 'x') || Cage.Cells.size() < ManyCells || N < 1 || N > 9) return false;
+    if (Cage.Cells.size() > static_cast<size_t>(N * N)) return false;
+    for (const TCellrec& Cell : Cage.Cells)
+        if (Cell.Col < 0 || Cell.Col >= N || Cell.Row < 0 || Cell.Row >= N) return false;
+    return true;
+}
+
+}  // namespace
+
 TSolveResult Solve(TPuzzle& Puzzle, TCandidateScratch& Scratch, TTraceLog& Log, TTraceSink* TraceTo,
                    const std::function<void()>& BeforeListing) {
     TSolveResult Result;
-    for (TCagerec& Cage : Puzzle.Cages)
+    // Untraced, nothing shows the lists: a cage with too many to search through is counted
+    // instead (with the same messages and errors), and the counter finds the solution.
+    std::vector<size_t> Unlisted;
+    for (size_t C = 0; C < Puzzle.Cages.size(); ++C) {
+        TCagerec& Cage = Puzzle.Cages[C];
+        if (!TraceTo && MayHaveMillions(Cage, Puzzle.Size)) {
+            const int64_t Count = CountCageCandidates(Cage, Puzzle.Size);
+            if (Count > MaxCageCandidates) {
+                for (TCellrec& Cell : Cage.Cells) std::vector<uint8_t>().swap(Cell.Candidates);
+                Result.TooManyCandidates = true;
+                break;
+            }
+            if (Count > LongestListed) {
+                for (TCellrec& Cell : Cage.Cells) std::vector<uint8_t>().swap(Cell.Candidates);
+                Unlisted.push_back(C);
+                Result.CandidateCount += Count;
+                continue;
+            }
+        }
         if (BuildCandidates(Cage, Puzzle.Size, Scratch) > MaxCageCandidates) {
             Result.TooManyCandidates = true;
             break;
         }
+    }
     for (const TCagerec& Cage : Puzzle.Cages)
         if (!Cage.Cells.empty()) Result.CandidateCount += static_cast<int64_t>(Cage.Cells[0].Candidates.size());
     if (Result.TooManyCandidates) return Result;
 
     Result.Board = EmptyBoard(std::max(Puzzle.Size, 0));
     if (!TraceTo) {
+        if (!Unlisted.empty()) {
+            zksearch::TSearchPulse Pulse;
+            int64_t Work = 0;
+            const TAnswer Answer =
+                FirstSolutionByCount(Puzzle, Unlisted, Result.Board, CountingWork, Work, [&] { Pulse.Look(); });
+            if (Answer != TAnswer::Unknown) {
+                Result.Solved = Answer == TAnswer::Yes;
+                return Result;
+            }
+            for (const size_t C : Unlisted) BuildCandidates(Puzzle.Cages[C], Puzzle.Size, Scratch);
+        }
         Result.Solved = SearchCages(Puzzle, Result.Board, 0, 0, nullptr, Result.SearchSteps);
         return Result;
     }

@@ -6,6 +6,7 @@
 
 #include "generator/Generator.h"
 #include "generator/Grader.h"
+#include "model/CageRules.h"
 #include "model/CaseReader.h"
 #include "model/Coverage.h"
 
@@ -333,29 +334,10 @@ TWebCheck TWebGame::Check() const {
             }
     for (const TCagerec& Cage : Puzzle.Cages) {
         if (Cage.Cells.empty()) continue;
-        std::vector<int64_t> Got;
+        std::vector<int32_t> Got;
         for (const TCellrec& Cell : Cage.Cells) Got.push_back(ValueAt(Cell.Col, Cell.Row));
         if (std::find(Got.begin(), Got.end(), 0) != Got.end()) continue;
-        bool Meets = false;
-        std::sort(Got.begin(), Got.end());
-        switch (Cage.Op) {
-            case '+': {
-                int64_t S = 0;
-                for (int64_t V : Got) S += V;
-                Meets = S == Cage.Target;
-                break;
-            }
-            case 'x': {
-                int64_t P = 1;
-                for (int64_t V : Got) P *= V;
-                Meets = P == Cage.Target;
-                break;
-            }
-            case '-': Meets = Got.size() == 2 && Got[1] - Got[0] == Cage.Target; break;
-            case '/': Meets = Got.size() == 2 && Got[1] == Got[0] * Cage.Target; break;
-            case '=': Meets = Got.size() == 1 && Got[0] == Cage.Target; break;
-            default: break;
-        }
+        const bool Meets = zkrules::ValuesMeetCage(Cage.Op, Cage.Target, Got);
         if (Meets) continue;
         const TCellrec& First = Cage.Cells.front();
         Out.Messages.push_back("The cage " + CageLabel(Cage) + " at column " + std::to_string(First.Col + 1) +

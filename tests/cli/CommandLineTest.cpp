@@ -51,6 +51,11 @@ TEST(CommandLine, HelpForTheProgramAndEachCommandGoesToStandardOutput) {
     const TCall Version = Call({"--version"});
     EXPECT_EQ(Version.Status, 0);
     EXPECT_EQ(Version.Out.rfind("zelkan-cli ", 0), 0u);
+    // Alone it is answered before the parser is built; among other options, by the parser.
+    const TCall ParsedVersion = Call({"--version", "--help"});
+    EXPECT_EQ(ParsedVersion.Status, 0);
+    EXPECT_EQ(ParsedVersion.Out, Version.Out);
+    EXPECT_EQ(Version.Err, "");
 }
 
 TEST(CommandLine, CommandsRunWithTheirOptions) {

@@ -75,7 +75,8 @@ TLinkage LinkageOf(const std::string& Program) {
         std::memcpy(&P, Bytes.data() + At, sizeof P);
         if (P.p_type == PT_INTERP) L.Interpreter = true;
         if (P.p_type != PT_DYNAMIC) continue;
-        for (size_t D = P.p_offset; D + sizeof(Elf64_Dyn) <= P.p_offset + P.p_filesz && D + sizeof(Elf64_Dyn) <= Bytes.size();
+        for (size_t D = P.p_offset;
+             D + sizeof(Elf64_Dyn) <= P.p_offset + P.p_filesz && D + sizeof(Elf64_Dyn) <= Bytes.size();
              D += sizeof(Elf64_Dyn)) {
             Elf64_Dyn E;
             std::memcpy(&E, Bytes.data() + D, sizeof E);

@@ -140,9 +140,8 @@ TEST(Generator, NoCageIsAWholeLineOnSmallBoards) {
                     std::string Error;
                     if (!GeneratePuzzle(N, Level, MaxCage, Seed, P, Error)) continue;
                     for (size_t K = 0; K < P.Cages.size(); ++K)
-                        ASSERT_FALSE(WholeLine(P.Cages[K], N))
-                            << N << "x" << N << " level " << Level << " largest " << MaxCage << " seed " << Seed
-                            << " cage " << K + 1;
+                        ASSERT_FALSE(WholeLine(P.Cages[K], N)) << N << "x" << N << " level " << Level << " largest "
+                                                               << MaxCage << " seed " << Seed << " cage " << K + 1;
                 }
 }
 

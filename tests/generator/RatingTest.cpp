@@ -94,4 +94,45 @@ TEST(ReasoningEngine, EveryStepOfThePathKeepsToTheSolution) {
     }
 }
 
+// A look cut short by its clock leaves nothing behind that changes the next look: the step
+// found after an interrupted look is the one a fresh engine finds.
+TEST(ReasoningEngine, ALookCutShortChangesNoLaterStep) {
+    struct TStop {};
+    TGeneratedPuzzle P;
+    std::string Error;
+    ASSERT_TRUE(GeneratePuzzle(9, 2, 6, 31, P, Error)) << Error;
+    const int N = 9;
+    std::vector<int> Solution(81);
+    for (int C = 0; C < 81; ++C) Solution[static_cast<size_t>(C)] = BoardAt(P.Solution, C % N, C / N);
+    const zkgen::TReasonState Empty{N, std::vector<zkgen::TDomain>(81, zkgen::FullDomain(N)), std::vector<char>(81, 0)};
+    zkgen::TReasoner Fresh(zkgen::BuildShape(N, P.Cages), Solution);
+    const auto Expected = Fresh.Next(Empty);
+    ASSERT_TRUE(Expected);
+    // Every point at which the look can be stopped, up to where it ends on its own.
+    for (int StopAt = 1;; ++StopAt) {
+        SCOPED_TRACE("stopped at tick " + std::to_string(StopAt));
+        zkgen::TReasoner Cut(zkgen::BuildShape(N, P.Cages), Solution);
+        int Ticks = 0;
+        const zkgen::TReasonClock Clock{[&] {
+                                            if (++Ticks == StopAt) throw TStop{};
+                                        },
+                                        {}};
+        bool Stopped = false;
+        try {
+            Cut.Next(Empty, Clock);
+        } catch (const TStop&) {
+            Stopped = true;
+        }
+        if (!Stopped) break;
+        const auto Again = Cut.Next(Empty);
+        ASSERT_TRUE(Again);
+        EXPECT_EQ(Again->Rule, Expected->Rule);
+        EXPECT_EQ(Again->Cage, Expected->Cage);
+        EXPECT_EQ(Again->Cell, Expected->Cell);
+        EXPECT_EQ(Again->Value, Expected->Value);
+        EXPECT_EQ(Again->Narrowed, Expected->Narrowed);
+        EXPECT_EQ(Again->Kept, Expected->Kept);
+    }
+}
+
 }  // namespace
