@@ -111,6 +111,7 @@ bool IsKnownMessage(const std::string& T) {
         "For cage at (",
         "Single value at (",
         "Too many candidates for cage at (",
+        "Case file too large: ",
     };
     for (const char* P : Prefixes)
         if (StartsWith(T, P)) return true;

@@ -1,7 +1,7 @@
 # The Debian package: the program with its cases, help page, desktop entry, metainfo,
-# icons, manual pages, copyright and changelog, depending on Debian's Qt 6 libraries and
-# the fonts that stand in for Arial. lintian finds nothing to say about it (the test
-# packaging.lintian holds that).
+# icons, manual pages, copyright and changelog, depending on the packages of the libraries
+# its programs link and on the fonts that stand in for Arial. lintian finds nothing to say
+# about it (the test packaging.lintian holds that).
 include(GNUInstallDirs)
 
 # Manual pages and the changelog go in compressed, as Debian's policy has them; gzip -n
@@ -55,6 +55,11 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # A game: its commands lie in /usr/games.
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libc6, libstdc++6, libqt6core6 (>= 6.4), libqt6gui6 (>= 6.4), libqt6widgets6 (>= 6.4), fonts-liberation2")
+# The libraries' packages come from the binaries themselves: dpkg-shlibdeps reads what each
+# program links (its NEEDED entries) and names the package of each library, with the
+# version its symbols need, so a library linked later cannot be left out of Depends (the
+# test packaging.lintian checks every linked library's package against the field). Only
+# what no binary links is named here: the fonts that stand in for Arial.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2")
 include(CPack)

@@ -4,45 +4,17 @@
 #include <string>
 #include <vector>
 
-#include "CliWindow.h"
 #include "model/TextRules.h"
 #include "Commands.h"
 #include "GuiApplication.h"
 #include "book/Book.h"
-#include "drawing/BoardDrawing.h"
+#include "drawing/PuzzlePicture.h"
 #include "generator/Generator.h"
 #include "generator/Grader.h"
-#include "model/CellText.h"
 #include "platform/qt/GridPainting.h"
 
 namespace zkcli {
 
-namespace {
-
-// The puzzle laid out as a load lays it out, on a window of its own, with the solution's
-// digits typed in when asked for. Text is measured in the real fonts, as on screen. On
-// paper no cell is the current one.
-TBoardPicture PictureOfPuzzle(const TGeneratedPuzzle& Puzzle, bool WithSolution) {
-    TCliWindow W;
-    TForm1& Form = *W.Form;
-    Form.BoardGrid.Canvas.Measurer = &QtTextMeasure();
-    Form.InitBoard(Puzzle.Size);
-    Form.Cages = Puzzle.Cages;
-    Form.CageCount = static_cast<int32_t>(Puzzle.Cages.size());
-    Form.LayoutCages();
-    if (WithSolution)
-        for (int R = 0; R < Puzzle.Size; ++R)
-            for (int C = 0; C < Puzzle.Size; ++C) {
-                const char Digit =
-                    static_cast<char>('0' + Puzzle.Solution[static_cast<size_t>(C)][static_cast<size_t>(R)]);
-                Form.BoardGrid.SetCell(C, R, WithCellValue(Form.BoardGrid.Cells(C, R), Digit));
-            }
-    TBoardPicture Picture = PictureOfGrid(Form.BoardGrid, Form.TextOffsetX, Form.TextOffsetY);
-    Picture.SelectedCol = Picture.SelectedRow = -1;
-    return Picture;
-}
-
-}  // namespace
 
 int RunBook(const TGenerateOptions& Options, std::ostream& Out, std::ostream& Err) {
     const std::string Problem = CheckGenerateOptions(Options, "-o needs a file name");
@@ -64,9 +36,14 @@ int RunBook(const TGenerateOptions& Options, std::ostream& Out, std::ostream& Er
 
     // Fonts need an application; paper needs no display.
     const TGuiApplication App;
+    // Text is measured in the real fonts, as on screen; on paper no cell is the current one.
+    const TDigitOffsets Offsets = MeasureDigitOffsets(&QtTextMeasure());
     std::vector<TBookPuzzle> Book;
-    for (const TGeneratedPuzzle& P : Puzzles)
-        Book.push_back({PictureOfPuzzle(P, false), PictureOfPuzzle(P, true), P.Seed});
+    for (const TGeneratedPuzzle& P : Puzzles) {
+        const TPuzzle Puzzle = PuzzleOf(P);
+        Book.push_back(
+            {PictureOfPuzzle(Puzzle, nullptr, Offsets), PictureOfPuzzle(Puzzle, &P.Solution, Offsets), P.Seed});
+    }
 
     const std::filesystem::path Folder = std::filesystem::path(Options.Output).parent_path();
     std::error_code Failed;

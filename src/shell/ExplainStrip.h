@@ -4,13 +4,13 @@
 // With no step to say, the strip may say the current cage's fillings (View -> Cage fillings).
 #pragma once
 
+#include <QLabel>
 #include <QObject>
 #include <QPointer>
 #include <memory>
 
 #include "game/StepGuide.h"
 
-class QLabel;
 class TQtFace;
 
 class TExplainStrip final : public QObject {

@@ -89,27 +89,42 @@ bool BoardEmpty(const TBoardArray& Board) {
 
 }  // namespace
 
+bool zksolve::TracedSearch(const TPuzzle& Puzzle, TBoardArray& Board, int32_t C, int32_t K, TTraceLog& Trace,
+                           int64_t& Steps, bool& Stopped) {
+    C = std::max(C, 0);
+    K = std::max(K, 0);
+    Steps = 0;
+    Stopped = false;
+    if (C >= static_cast<int32_t>(Puzzle.Cages.size())) return true;
+    TSearchPulse Pulse;
+    const TBoardArray AtEntry = Board;
+    const std::unique_ptr<TSearchBase> Search = PlanSearch(Puzzle, Board, Pulse, C, TSearchOrder::Traced, &Trace);
+    try {
+        const bool Result = Search->Run(C, K);
+        Steps = Search->Steps;
+        return Result;
+    } catch (const TPlainOrder::TTraceStopped&) {
+        Steps = Search->Steps;
+        Stopped = true;
+        Board = AtEntry;
+        return false;
+    }
+}
+
 bool zksolve::SearchCages(const TPuzzle& Puzzle, TBoardArray& Board, int32_t C, int32_t K, TTraceLog* Trace,
                           int64_t& Steps) {
     C = std::max(C, 0);
     K = std::max(K, 0);
     Steps = 0;
     if (C >= static_cast<int32_t>(Puzzle.Cages.size())) return true;
-    TSearchPulse Pulse;
     if (Trace && Trace->Active() && !Trace->Stopped()) {
-        const TBoardArray AtEntry = Board;
-        const std::unique_ptr<TSearchBase> Search = PlanSearch(Puzzle, Board, Pulse, C, TSearchOrder::Traced, Trace);
-        try {
-            const bool Result = Search->Run(C, K);
-            Steps = Search->Steps;
-            return Result;
-        } catch (const TPlainOrder::TTraceStopped&) {
-            // The rest goes untraced, and the untraced search finds the plain order's first
-            // solution: it starts again from where this one began.
-            Steps = Search->Steps;
-            Board = AtEntry;
-        }
+        bool Stopped = false;
+        const bool Result = TracedSearch(Puzzle, Board, C, K, *Trace, Steps, Stopped);
+        // The rest goes untraced, and the untraced search finds the plain order's first
+        // solution: it starts again from where this one began.
+        if (!Stopped) return Result;
     }
+    TSearchPulse Pulse;
     // From the first cage on an empty board, the search takes turns with the subtree
     // oracle, which proves that there is no solution or settles the plain order's first
     // one cage by cage where the search alone would walk for long.

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "model/Coverage.h"
 #include "solver/CandidateCount.h"
 #include "solver/FirstByCount.h"
 #include "solver/SearchBase.h"
@@ -97,6 +98,10 @@ TSolveResult Solve(TPuzzle& Puzzle, TCandidateScratch& Scratch, TTraceLog& Log, 
     if (Result.TooManyCandidates) return Result;
 
     Result.Board = EmptyBoard(std::max(Puzzle.Size, 0));
+    // A cell off the board is left to the search, which refuses such a puzzle outright.
+    const TCoverageFault Fault = FirstCoverageFault(Puzzle);
+    const bool Covered = Fault.Kind != TCoverageFault::cfTwice && Fault.Kind != TCoverageFault::cfNoCage;
+    if (!TraceTo && !Covered) return Result;
     if (!TraceTo) {
         if (!Counted.empty()) {
             zksearch::TSearchPulse Pulse;
@@ -118,7 +123,14 @@ TSolveResult Solve(TPuzzle& Puzzle, TCandidateScratch& Scratch, TTraceLog& Log, 
     TTraceLog::TScope Trace(Log, *TraceTo);
     if (BeforeListing) BeforeListing();
     ListCandidates(Puzzle, Log);
-    Result.Solved = SearchCages(Puzzle, Result.Board, 0, 0, &Log, Result.SearchSteps);
+    if (Covered) {
+        Result.Solved = SearchCages(Puzzle, Result.Board, 0, 0, &Log, Result.SearchSteps);
+    } else if (!Log.Stopped()) {
+        // The trace is written as for any puzzle, but nothing it finds is a solution.
+        bool Stopped = false;
+        TracedSearch(Puzzle, Result.Board, 0, 0, Log, Result.SearchSteps, Stopped);
+        Result.Board = EmptyBoard(std::max(Puzzle.Size, 0));
+    }
     Log.End();
     return Result;
 }

@@ -40,6 +40,11 @@ void TraceStep(TTraceLog& Log, const TPuzzle& Puzzle, std::string_view Message, 
 // solution. Steps receives the steps made (see TForm1::LastSearchSteps).
 bool SearchCages(const TPuzzle& Puzzle, TBoardArray& Board, int32_t C, int32_t K, TTraceLog* Trace, int64_t& Steps);
 
+// The traced search alone: what SearchCages answers traced, unless the trace's bound
+// stops it first; then Stopped is set, the answer is false and the board is as it was.
+bool TracedSearch(const TPuzzle& Puzzle, TBoardArray& Board, int32_t C, int32_t K, TTraceLog& Trace, int64_t& Steps,
+                  bool& Stopped);
+
 struct TSolveResult {
     bool Solved = false;
     // A cage passed the candidate limit: nothing was listed or searched.
@@ -53,6 +58,11 @@ struct TSolveResult {
 // cage's candidates in list order, then, traced (TraceTo given), BeforeListing, the
 // listing and the traced search, else the search alone. The log is begun on TraceTo
 // unless it is active already, and what waits in it is handed over before the answer.
+//
+// When the cages leave a cell of the board out, or list one twice (in one cage or in
+// two), no board the search reaches is a solution, and the solve is not solved: traced,
+// the listing and the trace are written as for any puzzle until the search ends or the
+// bound stops the trace; untraced, no search is made.
 TSolveResult Solve(TPuzzle& Puzzle, TCandidateScratch& Scratch, TTraceLog& Log, TTraceSink* TraceTo,
                    const std::function<void()>& BeforeListing = {});
 

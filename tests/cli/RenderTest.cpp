@@ -5,8 +5,12 @@
 
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "cli/CliWindow.h"
 #include "cli/Commands.h"
+#include "cli/GuiApplication.h"
+#include "platform/qt/GridPainting.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -102,6 +106,38 @@ TEST(RenderCommand, FailuresAndTheirStatuses) {
     EXPECT_EQ(zkcli::RunRender({D.Dir() + "missing.txt", D.Dir() + "x.png", false}, Out, Err), 2);
     EXPECT_EQ(zkcli::RunRender({FixturePath("example4.txt"), D.Dir() + "no/such/folder/x.png", false}, Out, Err), 2);
     EXPECT_NE(Err.str().find("cannot write"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// The picture render draws from the puzzle alone is the one the window's own grid paints
+// after "Load case" (and "Solve it"), pixel for pixel.
+TEST(RenderCommand, ThePuzzleAloneDrawsWhatTheWindowPaints) {
+    struct TCase {
+        std::string File;
+        bool Solution;
+    };
+    const std::vector<TCase> Cases = {
+        {FixturePath("example4.txt"), false},     {FixturePath("example4.txt"), true},
+        {FixturePath("whole-board6.txt"), true},  {FixturePath("cli-bad-lines.txt"), false},
+        {FixturePath("cli-none4.txt"), true},     {std::string(ZELKAN_CASES) + "/hard9x9.txt", true},
+        {std::string(ZELKAN_CASES) + "/medium6x6.txt", false},
+    };
+    TTempDir D;
+    for (const TCase& C : Cases) {
+        const TRendered Drawn = Render(C.File, C.Solution, D);
+        ASSERT_FALSE(Drawn.Image.isNull()) << C.File;
+        const zkcli::TGuiApplication App;
+        zkcli::TCliWindow W;
+        W.LoadLikeTheWindow(C.File);
+        if (C.Solution && W.Complaints() == 0) zkcli::SolveLikeTheButton(*W.Form);
+        const QImage Painted = RenderGrid(W.Form->BoardGrid);
+        EXPECT_EQ(Drawn.Image.size(), Painted.size()) << C.File;
+        EXPECT_TRUE(Drawn.Image.convertToFormat(QImage::Format_RGB32) == Painted.convertToFormat(QImage::Format_RGB32))
+            << C.File << (C.Solution ? " solved" : "");
+    }
 }
 
 }  // namespace

@@ -33,6 +33,8 @@ const std::string Example = FixturePath("example4.txt");
 const std::string Several = FixturePath("cli-several4.txt");
 const std::string None = FixturePath("cli-none4.txt");
 const std::string BadLines = FixturePath("cli-bad-lines.txt");
+// Reads cleanly, but names a cell in two cages and leaves another in none.
+const std::string TwoCages = FixturePath("cli-two-cages4.txt");
 
 // As a terminal gets them: the control bytes of the file escaped.
 const Strings BadLinesMessages = {"Error in line(1,1),(0,2)\\x01", "Error in line(2,1),(3,\"\\\xe9",
@@ -62,6 +64,16 @@ INSTANTIATE_TEST_SUITE_P(Table, SolveCases,
                                            TSolveCase{"FirstOfSeveral", Several, 0, {"1234", "2143", "3412", "4321"}},
                                            TSolveCase{"NoSolution", None, 1, {"Not solved, check puzzle definition"}}),
                          [](const auto& Info) { return std::string(Info.param.Name); });
+
+// It reads cleanly; the author hears of the cell on standard error, and no search can
+// solve it.
+TEST(SolveCommand, CagesThatNameACellTwiceAreNotSolved) {
+    const TResult R = Solve({TwoCages});
+    EXPECT_EQ(R.Status, 1);
+    EXPECT_EQ(R.Out, Strings{"Not solved, check puzzle definition"});
+    ASSERT_FALSE(R.Err.empty());
+    EXPECT_NE(R.Err[0].find("(2,4)"), std::string::npos) << R.Err[0];
+}
 
 TEST(SolveCommand, ACaseThatDoesNotReadCleanlyIsNotSolved) {
     const TResult R = Solve({BadLines});
@@ -106,6 +118,14 @@ TEST(SolveCommand, TraceGivesTheListingAndTheSearchBeforeTheBoard) {
     const Strings Tail(R.Out.end() - 7, R.Out.end());
     EXPECT_EQ(Tail, (Strings{"Fit OK for Cage #: 6, Candidate #: 0", "Candidate:  4", "Solved", "1234", "3412", "4123",
                              "2341"}));
+
+    // Cages that name a cell twice are traced as any others, and not solved.
+    const TResult Uncovered = Solve({TwoCages}, true);
+    EXPECT_EQ(Uncovered.Status, 1);
+    ASSERT_GT(Uncovered.Out.size(), 20u);
+    EXPECT_EQ(Uncovered.Out[0], "Cage at (0,0) operation /, Target 2");
+    EXPECT_EQ(Uncovered.Out[Uncovered.Out.size() - 3], "Fit OK for Cage #: 6, Candidate #: 0");
+    EXPECT_EQ(Uncovered.Out.back(), "Not solved, check puzzle definition");
 
     // A failed search ends with the memo's own verdict, not repeated.
     const TResult Failed = Solve({None}, true);

@@ -3,6 +3,8 @@
 #         -P ExpectBuild.cmake
 # A failure counts only when the build's output matches REASON, so a target that fails for
 # some other reason (a typo, a missing file) does not pass as the failure looked for.
+cmake_minimum_required(VERSION 3.25)
+
 execute_process(COMMAND ${CMAKE_COMMAND} --build ${BUILD_DIR} --target ${TARGET}
                 RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
 if(EXPECT STREQUAL "success")

@@ -30,7 +30,18 @@ struct TBadCase {
 
 class BadInput : public ::testing::TestWithParam<TBadCase> {};
 
-// The answer and the board must be those of the plain algorithm.
+// Every board cell named by exactly one cage, once.
+bool CoveredOnce(const TForm1& F) {
+    std::vector<int> Seen(static_cast<size_t>(F.BoardSize * F.BoardSize), 0);
+    for (const TCagerec& Cage : F.Cages)
+        for (const TCellrec& Cell : Cage.Cells) ++Seen[static_cast<size_t>(Cell.Row * F.BoardSize + Cell.Col)];
+    for (int S : Seen)
+        if (S != 1) return false;
+    return true;
+}
+
+// The answer and the board must be those of the plain algorithm, where the cages cover the
+// board; where they do not, no board is a solution.
 TEST_P(BadInput, EndsLikeThePlainAlgorithm) {
     const TBadCase& C = GetParam();
     TWindowFixture W;
@@ -49,12 +60,12 @@ TEST_P(BadInput, EndsLikeThePlainAlgorithm) {
         ref::BuildCandidates(Cage, F.BoardSize, Overflow);
     }
     TBoardArray Board = EmptyBoard(F.BoardSize);
-    const ref::TSearchResult R = ref::Search(Plain, F.BoardSize, Board, nullptr);
-    EXPECT_EQ(F.Memo2.Lines.Items_().back(), R.Solved ? "Solved" : NotSolved);
+    const bool Solved = ref::Search(Plain, F.BoardSize, Board, nullptr).Solved && CoveredOnce(F);
+    EXPECT_EQ(F.Memo2.Lines.Items_().back(), Solved ? "Solved" : NotSolved);
     for (const TCagerec& Cage : F.Cages)
         for (const TCellrec& Cell : Cage.Cells) {
             const char Shown = F.BoardGrid.Cells(Cell.Col, Cell.Row)[0];
-            EXPECT_EQ(Shown, R.Solved ? static_cast<char>('0' + BoardAt(Board, Cell.Col, Cell.Row)) : ' ');
+            EXPECT_EQ(Shown, Solved ? static_cast<char>('0' + BoardAt(Board, Cell.Col, Cell.Row)) : ' ');
         }
     EXPECT_TRUE(F.UserPlaying);
 }
