@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "drawing/BoardDrawing.h"
+#include "game/BoundedWork.h"
 #include "game/CageAids.h"
 #include "model/CellText.h"
 #include "platform/FileWriting.h"
@@ -553,7 +554,11 @@ void TGameSession::SetPaused(bool On) {
 
 void TGameSession::FillNotes() {
     if (!TakesMoves() || Form.BoardSize < 4) return;
-    const TPossibleValues Possible = PossibleValues(ValuesOfGrid(Form.BoardGrid, Form.BoardSize), Form.Cages);
+    // Every cage's walk has its own bound, but a board of many hostile cages adds them up:
+    // the walks run off the window's thread, which keeps painting meanwhile.
+    const TBoardValues Values = ValuesOfGrid(Form.BoardGrid, Form.BoardSize);
+    TPossibleValues Possible;
+    RunBounded([&] { Possible = PossibleValues(Values, Form.Cages); });
     std::vector<TNotesAt> Notes;
     for (int32_t R = 0; R < Possible.N; ++R)
         for (int32_t C = 0; C < Possible.N; ++C)
