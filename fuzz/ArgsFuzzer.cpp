@@ -4,6 +4,12 @@
 // and each runs in an empty folder of its own, so no argument names a file that exists.
 // Whatever the arguments, the status is 0 or 2 (1 only from a command that ran), a
 // usage error says something, and nothing is echoed with a raw control byte.
+//
+// Each input then runs once more as it is, without the --help, so that the commands
+// themselves meet the options: every command on files that do not exist (or on an empty
+// standard input), generate only on the small boards (a count of one 4 x 4 or 5 x 5), so
+// that an input is a matter of milliseconds. render and book hand themselves to another
+// program, which a harness cannot follow: they keep to the first run.
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -49,6 +55,27 @@ private:
     std::filesystem::path Back;
 };
 
+bool Is(const std::vector<std::string>& Args, const char* Word) {
+    for (const std::string& A : Args)
+        if (A == Word) return true;
+    return false;
+}
+
+// See the head of the file: which inputs run a second time, without --help.
+bool RunsQuickly(const std::vector<std::string>& Args) {
+    if (Is(Args, "render") || Is(Args, "book")) return false;
+    if (!Is(Args, "generate")) return true;
+    for (size_t I = 0; I + 1 < Args.size(); ++I) {
+        if (Args[I].rfind("--size", 0) == 0 && Args[I + 1] != "4" && Args[I + 1] != "5") return false;
+        if (Args[I].rfind("--count", 0) == 0 && Args[I + 1] != "1") return false;
+        if (Args[I].rfind("--size=", 0) == 0 || Args[I].rfind("--count=", 0) == 0) return false;
+    }
+    // Without a size of 4 or 5 named, generate would make the default size.
+    for (size_t I = 0; I + 1 < Args.size(); ++I)
+        if (Args[I] == "--size") return true;
+    return false;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
@@ -78,5 +105,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     if (Status == 0 && Out.str().empty()) FuzzFail("status 0 without help");
     if (!IsPrintableOutput(Out.str()) || !IsPrintableOutput(Err.str()))
         FuzzFail("a raw control byte in: " + Err.str().substr(0, 200));
+
+    Args.pop_back();
+    if (!RunsQuickly(Args)) return 0;
+    std::istringstream NoInput;
+    std::ostringstream RunOut, RunErr;
+    int Ran = 0;
+    {
+        const TInFolder Inside(Folder);
+        Ran = zkcli::RunCli(Args, NoInput, RunOut, RunErr);
+        // What a run made stays in the folder of this input alone.
+        std::error_code Ignored;
+        for (const auto& E : std::filesystem::directory_iterator(".", Ignored))
+            std::filesystem::remove_all(E.path(), Ignored);
+    }
+    // 3: verify's or explain's work budget spent, which a case that exists could do.
+    if (Ran < 0 || Ran > 3) FuzzFail("status " + std::to_string(Ran) + " of a run");
+    // A script says its error as a JSON line on standard output; the others on standard error.
+    if (Ran == 2 && RunErr.str().empty() && RunOut.str().find("\"scriptError\"") == std::string::npos)
+        FuzzFail("status 2 of a run without a word on why");
+    if (!IsPrintableOutput(RunOut.str()) || !IsPrintableOutput(RunErr.str()))
+        FuzzFail("a raw control byte in a run: " + RunErr.str().substr(0, 200));
     return 0;
 }

@@ -47,6 +47,7 @@ TGameSession::TGameSession(TForm1& AForm, std::function<int64_t()> Now, std::str
     Form.CellAids = [this](int ACol, int ARow, TCellDrawing& Cell) {
         Cell.Notes = FNotes.At(ACol, ARow);
         Cell.NoteInk = clNoteInk;
+        if (const std::optional<TColor> Shade = HighlightAt(ACol, ARow)) Cell.Fill = Shade;
         if (!FMarkErrors) return;
         if (FMarks.WrongLabelAt(ACol, ARow)) Cell.LabelInk = clMarkInk;
         if (FMarks.RepeatedAt(ACol, ARow)) Cell.ValueInk = clMarkInk;
@@ -139,6 +140,16 @@ void TGameSession::RecordGame() {
     // The record is a nicety: a data folder that cannot take it is told by the progress.
     std::string Ignored;
     FRecords.Put(R, Ignored);
+}
+
+std::optional<TColor> TGameSession::HighlightAt(int32_t Col, int32_t Row) const {
+    const int32_t N = Form.BoardSize;
+    const int32_t SC = Form.BoardGrid.Col(), SR = Form.BoardGrid.Row();
+    if (!Highlight || FPaused || N < 4 || Col >= N || Row >= N || SC >= N || SR >= N) return std::nullopt;
+    const char Here = ValueAt(SC, SR);
+    if (IsValue(Here) && ValueAt(Col, Row) == Here) return clSameValueShade;
+    if (Col == SC || Row == SR) return clPeerShade;
+    return std::nullopt;
 }
 
 char TGameSession::ValueAt(int32_t Col, int32_t Row) const { return CellValueChar(Form.BoardGrid.Cells(Col, Row)); }

@@ -31,6 +31,8 @@
 // The colours of the aids on the board.
 constexpr TColor clNoteInk = 0x806040;  // the notes: a quiet slate blue
 constexpr TColor clMarkInk = clRed;     // a marked value or cage label
+constexpr TColor clPeerShade = 0xF4ECE4;   // the current row and column: a faint blue grey
+constexpr TColor clSameValueShade = 0xB8F4FF;  // the cells holding the current value: pale yellow
 
 class TGameSession {
 public:
@@ -56,6 +58,10 @@ public:
     bool NotesMode = false;
     // A value entered takes its digit out of the notes of its row and column.
     bool ClearPeerNotes = true;
+    // Shades the current cell's row and column and every cell holding its value.
+    bool Highlight = false;
+    // The shade Highlight gives a cell, if any.
+    std::optional<TColor> HighlightAt(int32_t Col, int32_t Row) const;
 
     // ---- what the player does
     // Toggles a note digit in the current cell (Ctrl+digit); ignored beyond the board's size.

@@ -20,7 +20,8 @@
 // The shades of the marks: the cage in one colour, the line in another, a cell in both in a
 // third, the cells a subset, a clash or a guess rests on in a fourth; the cells the step
 // decides are outlined. The selected cell keeps the grid's own colour.
-constexpr TColor clCageShade = 0xC0F0C8;      // pale green
+// The cage's shade is warm, so that it is never taken for the selected cell's green.
+constexpr TColor clCageShade = 0xB0D8FF;      // pale orange
 constexpr TColor clLineShade = 0xF8E0C0;      // pale blue
 constexpr TColor clCageLineShade = 0xE8E8A8;  // pale teal
 constexpr TColor clReasonShade = 0xF0C8F0;    // pale violet

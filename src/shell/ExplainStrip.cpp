@@ -57,7 +57,16 @@ void TExplainStrip::Show() {
     FStrip->raise();
 }
 
+void TExplainStrip::ReturnToClientArea() {
+    if (!FStrip || FStrip->parentWidget() == Face.ClientArea()) return;
+    const bool Shown = FStrip->isVisible();
+    FStrip->setParent(Face.ClientArea());
+    if (Shown) Show();
+}
+
 void TExplainStrip::Place() {
+    // In a layout of its own (the player layout), the layout places it.
+    if (FStrip->parentWidget() != Face.ClientArea()) return;
     // Under the board, as wide as the room to the right of the help text allows.
     QWidget* Client = Face.ClientArea();
     // In the client area's own pixels, whatever panel holds the control.

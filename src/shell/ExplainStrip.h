@@ -25,6 +25,9 @@ public:
     void Refresh();
     // What the strip says when no step is shown; empty: nothing, the strip goes.
     void SetIdleText(const QString& Text);
+    // The strip lies in the classic client area (placed under the board by hand) unless a
+    // layout holds it; this gives it back to the client area.
+    void ReturnToClientArea();
 
 private:
     void Show();

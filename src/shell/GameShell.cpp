@@ -42,10 +42,12 @@
 
 #include "CaseCheck.h"
 #include "ExplainStrip.h"
+#include "PlayerView.h"
 #include "Settings.h"
 #include "platform/qt/GridPainting.h"
 #include "platform/qt/QtFace.h"
 #include "game/CageAids.h"
+#include "model/CellText.h"
 #include "platform/FileReading.h"
 #include "platform/FileWriting.h"
 #include "platform/Services.h"
@@ -130,6 +132,12 @@ TGameShell::TGameShell(TForm1& AForm, TQtFace& AFace, TGameShellPlaces Places)
     Ticker->setInterval(250);
     connect(Ticker, &QTimer::timeout, this, [this] { Refresh(); });
     Ticker->start();
+    const bool PlayerOn = zkshell::Flag(QStringLiteral("view/playerLayout"), false);
+    if (PlayerOn) {
+        Action(QStringLiteral("actionPlayerLayout"))->setChecked(true);
+        SetPlayerLayout(true);
+    }
+    SetHighlight(zkshell::Flag(QStringLiteral("view/highlight"), PlayerOn));
     Refresh();
 }
 
@@ -257,6 +265,26 @@ void TGameShell::Build() {
     Fillings->setCheckable(true);
     Fillings->setChecked(zkshell::Flag(QStringLiteral("view/cageFillings"), false));
     Fillings->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+F")));
+    QAction* Light = Add(View, QStringLiteral("actionHighlight"), QStringLiteral("&Highlight row, column and value"),
+                         [this] {
+                             const bool On = Action(QStringLiteral("actionHighlight"))->isChecked();
+                             zkshell::SetFlag(QStringLiteral("view/highlight"), On);
+                             SetHighlight(On);
+                         });
+    Light->setCheckable(true);
+    Light->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+G")));
+    View->addSeparator();
+    QAction* Layout = Add(View, QStringLiteral("actionPlayerLayout"), QStringLiteral("&Player layout"), [this] {
+        const bool On = Action(QStringLiteral("actionPlayerLayout"))->isChecked();
+        zkshell::SetFlag(QStringLiteral("view/playerLayout"), On);
+        SetPlayerLayout(On);
+        // Highlighting comes with the player layout, unless the player has chosen otherwise.
+        const bool Chosen = zkshell::Flag(QStringLiteral("view/highlight"), true) ==
+                            zkshell::Flag(QStringLiteral("view/highlight"), false);
+        if (!Chosen) SetHighlight(On);
+    });
+    Layout->setCheckable(true);
+    Layout->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+L")));
 
     QMenu* Help = Bar->addMenu(QStringLiteral("&Help"));
     Add(Help, QStringLiteral("actionHowToPlay"), QStringLiteral("&How to play"), [this] {
@@ -302,7 +330,7 @@ void TGameShell::Run(const std::function<void()>& Do) {
 }
 
 void TGameShell::FocusBoard() {
-    QWidget* Grid = Face.WidgetOf(Form.BoardGrid);
+    QWidget* Grid = Player && Player->isVisible() ? Player->Board() : Face.WidgetOf(Form.BoardGrid);
     if (!Grid || !Face.Window() || !Face.Window()->isVisible()) return;
     if (FSession->Paused() && PauseCover)
         PauseCover->setFocus(Qt::OtherFocusReason);
@@ -342,6 +370,7 @@ void TGameShell::Refresh() {
     Action(QStringLiteral("actionClearCell"))->setEnabled(G.TakesMoves());
     PlacePauseCover();
     RefreshCageFillings();
+    if (Player) Player->Refresh();
     Timer->setText(Making() ? QStringLiteral("Making a puzzle...")
                             : QtText(FormatElapsed(G.ElapsedMs())) + (G.Paused() ? QStringLiteral(" (paused)") : QString()));
     if (Form.CaseFileName != LastCase) RememberCase();
@@ -638,7 +667,10 @@ void TGameShell::SetPaused(bool On) {
 
 void TGameShell::PlacePauseCover() {
     if (!PauseCover) return;
-    QWidget* Grid = Face.WidgetOf(Form.BoardGrid);
+    const bool Scaled = Player && Player->isVisible();
+    QWidget* Grid = Scaled ? Player->Board() : Face.WidgetOf(Form.BoardGrid);
+    QWidget* Host = Scaled ? static_cast<QWidget*>(Player) : Face.ClientArea();
+    if (PauseCover->parentWidget() != Host) PauseCover->setParent(Host);
     if (!FSession->Paused() || !Grid) {
         if (PauseCover->isVisible()) {
             const bool HadFocus = PauseCover->hasFocus();
@@ -648,7 +680,7 @@ void TGameShell::PlacePauseCover() {
         return;
     }
     // Over the whole board, so that none of its values shows.
-    const QRect Area(Grid->mapTo(Face.ClientArea(), QPoint(0, 0)), Grid->size());
+    const QRect Area(Grid->mapTo(Host, QPoint(0, 0)), Grid->size());
     if (PauseCover->geometry() != Area) PauseCover->setGeometry(Area);
     if (!PauseCover->isVisible()) {
         PauseCover->show();
@@ -756,4 +788,66 @@ void TGameShell::ShowStatistics() {
     Layout->addWidget(Buttons);
     Dialog.resize(720, 320);
     Exec(Dialog);
+}
+
+TPlayerView* TGameShell::PlayerLayout() const { return Player && !Player->isHidden() ? Player : nullptr; }
+
+void TGameShell::SetPlayerLayout(bool On) {
+    QWidget* Window = Face.Window();
+    if (!Window) return;
+    if (On && !Player) Player = new TPlayerView(Form, Face, *FSession);
+    if (!Player) return;
+    if (On) {
+        Player->SetShown(true);
+        Player->HoldStrip(FExplain->Strip());
+        // As large as the screen's free area allows, and no larger.
+        if (QScreen* On_ = Window->screen()) {
+            const QRect Room = On_->availableGeometry();
+            // Before the window manager has framed the window its frame is unknown: room
+            // for a title bar and borders is left all the same.
+            const QSize Frame = (Window->frameGeometry().size() - Window->size()).expandedTo(QSize(16, 48));
+            Window->setMinimumSize(0, 0);
+            const QSize Size = TPlayerView::StartSize(Room, Frame);
+            if (!Window->isMaximized()) Window->resize(Size);
+            if (Window->isVisible() && Window->windowHandle()) {
+                QPoint Corner = Window->windowHandle()->framePosition();
+                Corner.setX(std::clamp(Corner.x(), Room.left(), std::max(Room.left(), Room.right() + 1 - Size.width() - Frame.width())));
+                Corner.setY(std::clamp(Corner.y(), Room.top(), std::max(Room.top(), Room.bottom() + 1 - Size.height() - Frame.height())));
+                Window->windowHandle()->setFramePosition(Corner);
+            }
+        }
+    } else {
+        Player->SetShown(false);
+        FExplain->ReturnToClientArea();
+        // Back to the window as designed.
+        if (!Window->isMaximized()) {
+            Window->layout()->activate();
+            Window->resize(Window->minimumSizeHint());
+        }
+    }
+    PlacePauseCover();
+    FocusBoard();
+}
+
+void TGameShell::SetHighlight(bool On) {
+    FSession->Highlight = On;
+    if (QAction* Item = Action(QStringLiteral("actionHighlight"))) Item->setChecked(On);
+    // The shades follow the current cell: the whole board is painted again when it moves.
+    if (!SelectionWatch) {
+        SelectionWatch = new QTimer(this);
+        SelectionWatch->setInterval(40);
+        connect(SelectionWatch, &QTimer::timeout, this, [this] {
+            const char Value = CellValueChar(Form.BoardGrid.Cells(Form.BoardGrid.Col(), Form.BoardGrid.Row()));
+            if (Form.BoardGrid.Col() == WatchedCol && Form.BoardGrid.Row() == WatchedRow && Value == WatchedValue) return;
+            WatchedCol = Form.BoardGrid.Col();
+            WatchedRow = Form.BoardGrid.Row();
+            WatchedValue = Value;
+            Form.BoardGrid.Repaint();
+        });
+    }
+    if (On)
+        SelectionWatch->start();
+    else
+        SelectionWatch->stop();
+    Form.BoardGrid.Repaint();
 }

@@ -40,6 +40,8 @@ public:
     // The item of the menus (or of the keys) by its object name, e.g. "actionUndo".
     QAction* Action(const QString& Name) const;
     QLabel* TimerLabel() const { return Timer; }
+    // The player layout's view, or nullptr while the classic window is shown.
+    class TPlayerView* PlayerLayout() const;
     // Call once the window has been shown: puts the window where it last was and, after
     // the window's first activation (which loads the default case), offers the puzzle
     // that was being played when it last closed.
@@ -87,6 +89,11 @@ private:
     void FocusBoard();
     void PlaceWindow();
     void ShowStatistics();
+    void SetPlayerLayout(bool On);
+    void SetHighlight(bool On);
+    QTimer* SelectionWatch = nullptr;
+    int WatchedCol = -1, WatchedRow = -1;
+    char WatchedValue = ' ';
     void RefreshContinue();
     bool OfferPending = false;
     QString StartProblem;
@@ -102,6 +109,7 @@ private:
     QPointer<QLabel> Timer;
     QMenu* Recent = nullptr;
     QMenu* Continue = nullptr;
+    class TPlayerView* Player = nullptr;
     QTimer* Ticker = nullptr;
     std::unique_ptr<QTemporaryDir> Scratch;
     std::thread Worker;

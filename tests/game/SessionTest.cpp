@@ -457,6 +457,32 @@ TEST(GameSession, FillNotesWritesWhatIsStillPossibleAsOneMove) {
     EXPECT_EQ(X.Session->Notes().At(1, 0), 0);
 }
 
+TEST(GameSession, HighlightShadesTheCurrentLinesAndTheCurrentValue) {
+    TSessionFixture X;
+    X.Open(Example4);
+    X.Type(0, 0, '1');
+    X.Type(2, 1, '1');
+    X.Type(3, 3, '1');
+    X.Select(0, 0);
+    EXPECT_FALSE(X.Session->HighlightAt(1, 0).has_value()) << "off until switched on";
+    X.Session->Highlight = true;
+    struct TCase {
+        int Col, Row;
+        std::optional<TColor> Shade;
+    };
+    const TCase Cases[] = {
+        {0, 0, clSameValueShade}, {2, 1, clSameValueShade}, {3, 3, clSameValueShade},  // every 1
+        {1, 0, clPeerShade},      {3, 0, clPeerShade},      {0, 2, clPeerShade},       // its row and column
+        {1, 1, std::nullopt},     {2, 2, std::nullopt},                                 // elsewhere
+    };
+    for (const TCase& C : Cases) EXPECT_EQ(X.Session->HighlightAt(C.Col, C.Row), C.Shade) << C.Col << "," << C.Row;
+    X.Select(1, 1);  // a blank cell: its lines only
+    EXPECT_EQ(X.Session->HighlightAt(2, 1), clPeerShade);
+    EXPECT_FALSE(X.Session->HighlightAt(3, 3).has_value());
+    X.Session->SetPaused(true);
+    EXPECT_FALSE(X.Session->HighlightAt(1, 0).has_value()) << "a paused board shows nothing";
+}
+
 TEST(GameSession, LoadingAnotherPuzzleKeepsTheProgressOfTheLastOne) {
     TSessionFixture X;
     X.Open(Example4);

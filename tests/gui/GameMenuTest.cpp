@@ -9,12 +9,14 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QSettings>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTimer>
 
 #include "GuiSupport.h"
 #include "shell/GameShell.h"
+#include "shell/PlayerView.h"
 
 namespace {
 
@@ -737,6 +739,74 @@ TEST_F(TPlayerGuiTest, ContinuePicksUpAnUnfinishedGameAndStatisticsCountTheFinis
     });
     Act("actionStatistics")->trigger();
     EXPECT_EQ(Row, (QStringList{"4 x 4", "case file", "1", "1", "0", "1", "-", "-"}));
+}
+
+TEST_F(TPlayerGuiTest, ThePlayerLayoutScalesTheBoardWithTheWindowAndIsRemembered) {
+    Start();
+    const QSize Classic = Face->Window()->size();
+    Key(Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
+    Settle();
+    TPlayerView* View = Shell->PlayerLayout();
+    ASSERT_NE(View, nullptr);
+    EXPECT_FALSE(Face->ClientArea()->isVisible()) << "the start-up help and the classic places are not shown";
+    EXPECT_TRUE(Shell->Session().Highlight) << "highlighting comes with the player layout";
+    EXPECT_TRUE(Act("actionHighlight")->isChecked());
+    struct TCase {
+        QSize Window;
+    };
+    double Last = 0;
+    for (const TCase& C : {TCase{{500, 460}}, TCase{{800, 700}}, TCase{{1300, 1000}}}) {
+        Face->Window()->resize(C.Window);
+        Settle();
+        ASSERT_EQ(Face->Window()->size(), C.Window) << "the window may be as small as the board needs";
+        TScaledBoard* Board = View->Board();
+        const QRect B = Board->BoardRect();
+        const double Cell = (Form->BoardGrid.DefaultColWidth + Form->BoardGrid.GridLineWidth) * Board->Scale();
+        EXPECT_GT(Cell, Last) << C.Window.width() << "x" << C.Window.height() << ": cells grow with the window";
+        Last = Cell;
+        EXPECT_TRUE(Board->rect().contains(B)) << "the whole board shows";
+        EXPECT_GE(std::min(B.width(), B.height()) + 2 * 8 + 1, std::min(Board->width(), Board->height()))
+            << "the board fills its side of the canvas";
+        // Nothing of the view lies over another part of it.
+        std::vector<QRect> Parts;
+        for (QWidget* W : View->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            if (W->isVisible()) Parts.push_back(W->geometry());
+        for (size_t I = 0; I < Parts.size(); ++I)
+            for (size_t J = I + 1; J < Parts.size(); ++J) EXPECT_FALSE(Parts[I].intersects(Parts[J])) << I << "," << J;
+    }
+    // Clicks and keys on the scaled board reach the window's grid at the cell under them.
+    TScaledBoard* Board = View->Board();
+    const QRect B = Board->BoardRect();
+    const TRect Cell = Form->BoardGrid.CellRect(2, 3);
+    const QPoint At(B.left() + int((Cell.Left + 5) * Board->Scale()), B.top() + int((Cell.Top + 5) * Board->Scale()));
+    QTest::mouseClick(Board, Qt::LeftButton, Qt::NoModifier, At);
+    EXPECT_EQ(Form->BoardGrid.Col(), 2);
+    EXPECT_EQ(Form->BoardGrid.Row(), 3);
+    QTest::keyClick(Board, '4');
+    EXPECT_EQ(Value(2, 3), '4');
+    EXPECT_EQ(QApplication::focusWidget(), Board);
+    // The pad: a value on a click, a note on a right-click.
+    auto* Pad3 = View->findChild<QPushButton*>("PadKey3");
+    ASSERT_NE(Pad3, nullptr);
+    EXPECT_EQ(View->findChild<QPushButton*>("PadKey5"), nullptr) << "no 5 on a 4 x 4 board";
+    QTest::mouseClick(Board, Qt::LeftButton, Qt::NoModifier,
+                      QPoint(B.left() + int((Form->BoardGrid.CellRect(0, 0).Left + 5) * Board->Scale()),
+                             B.top() + int((Form->BoardGrid.CellRect(0, 0).Top + 5) * Board->Scale())));
+    emit Pad3->customContextMenuRequested(QPoint(1, 1));
+    EXPECT_EQ(Shell->Session().Notes().At(0, 0), NoteBit(3));
+    QTest::mouseClick(Pad3, Qt::LeftButton);
+    EXPECT_EQ(Value(0, 0), '3');
+
+    Stop();
+    Start();
+    ASSERT_NE(Shell->PlayerLayout(), nullptr) << "the layout is remembered";
+    Key(Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
+    Settle();
+    EXPECT_EQ(Shell->PlayerLayout(), nullptr);
+    EXPECT_TRUE(Face->ClientArea()->isVisible());
+    EXPECT_FALSE(Shell->Session().Highlight) << "and goes with it, as the player never chose it";
+    EXPECT_EQ(Face->ClientArea()->size(), QSize(1118, 725)) << "the classic window is as designed";
+    EXPECT_EQ(Face->Window()->size(), Classic);
 }
 
 }  // namespace
