@@ -94,9 +94,11 @@ EMSCRIPTEN_KEEPALIVE const char* zk_save(double ElapsedMs) {
     return Answer(Game.SaveProgress(static_cast<int64_t>(ElapsedMs)));
 }
 
-EMSCRIPTEN_KEEPALIVE const char* zk_resume(const char* Text) {
+// Bytes too: a stored entry may be anything and of any length, and a string argument would
+// be copied onto the stack.
+EMSCRIPTEN_KEEPALIVE const char* zk_resume(const char* Bytes, int32_t Length) {
     int64_t Elapsed = 0;
-    const bool Done = Game.ResumeProgress(Text, Elapsed);
+    const bool Done = Game.ResumeProgress(std::string(Bytes, static_cast<size_t>(Length < 0 ? 0 : Length)), Elapsed);
     return Answer(std::string("{\"done\":") + (Done ? "true" : "false") + ",\"elapsed\":" + std::to_string(Elapsed) +
                   ",\"state\":" + JsonState(Game, MarkErrors) + "}");
 }

@@ -158,6 +158,13 @@ test("a 4 x 4 is played to the end with the keyboard alone", async () => {
   }
   assert.match(await message(page), /^Well done! You solved it in \d+:\d\d\.$/);
   assert.equal(await valuesOnPage(page), solution.flat().join("|"));
+  // Taken back and made again, it is the same game: no second congratulation or count.
+  await page.keyboard.down("Control");
+  await page.keyboard.press("z");
+  await page.keyboard.press("y");
+  await page.keyboard.up("Control");
+  assert.equal(await valuesOnPage(page), solution.flat().join("|"));
+  await noMessage(page);
   // Solved puzzles count in the statistics of their size and difficulty.
   await page.click("#stats");
   const rows = await page.$$eval("#stats-table tbody tr", (trs) => trs.map((tr) => [...tr.cells].map((td) => td.textContent)));
@@ -273,7 +280,7 @@ test("progress is offered again after a reload, and damaged storage reads as non
   assert.equal(await valueAt(page, 3, 2), "");
 
   await page.keyboard.press("5");
-  const damages = ["", "garbage", "zelkan-progress 1\npuzzle 0\n", "\u0000\uffff<script>"];
+  const damages = ["", "garbage", "zelkan-web-progress 1\npuzzle 0\n", "\u0000\uffff<script>", "x".repeat(2 * 1024 * 1024)];
   const address = page.url();
   for (const damage of damages) {
     // Written while no page of ours is open, which would save over it as it goes.
@@ -284,7 +291,7 @@ test("progress is offered again after a reload, and damaged storage reads as non
     }, damage);
     await page.goto(address);
     await ready(page, 1);
-    assert.equal(await page.$("#resume-box[open]"), null, JSON.stringify(damage));
+    assert.equal(await page.$("#resume-box[open]"), null, JSON.stringify(damage.slice(0, 40)));
     assert.equal((await valuesOnPage(page)).replace(/\|/g, ""), "");
     await page.click("#stats");
     assert.equal(await page.$eval("#stats-none", (p) => p.hidden), false);

@@ -13,6 +13,8 @@ var Zelkan = (function () {
   const Levels = ["easy", "medium", "hard", "extreme"];
   const DefaultSize = 6, DefaultLevel = "medium", MaxSeed = 999999999;
   const MaxCaseBytes = 1024 * 1024;
+  // Far more than a game's progress with its whole history; anything longer is not ours.
+  const MaxProgressChars = 4 * 1024 * 1024;
   const ProgressPrefix = "zelkan.progress.", StatsKey = "zelkan.stats";
 
   let state = null;          // the game as the module last described it
@@ -25,6 +27,7 @@ var Zelkan = (function () {
   let elapsedMs = 0, runningSince = null, paused = false;
   let finished = false;      // solved (or revealed) on this board: the clock stands
   let revealed = false;
+  let counted = false;       // this game is in the statistics already
   const messages = [];
   const $ = (id) => document.getElementById(id);
 
@@ -248,7 +251,8 @@ var Zelkan = (function () {
       if (check.solved) {
         finished = true;
         updateClock();
-        if (!revealed) {
+        if (!revealed && !counted) {
+          counted = true;
           recordSolved();
           say(["Well done! You solved it in " + formatTime(elapsed()) + "."]);
         }
@@ -276,7 +280,7 @@ var Zelkan = (function () {
   function startGame(reply, made) {
     origin = made;
     state = reply.state;
-    step = null; conflicts = []; finished = false; revealed = false;
+    step = null; conflicts = []; finished = false; revealed = false; counted = false;
     elapsedMs = 0; runningSince = null;
     $("explain-strip").textContent = "";
     buildBoard();
@@ -284,7 +288,8 @@ var Zelkan = (function () {
     if (markErrors) setMarkErrors(true);
     const saved = storageGet(ProgressPrefix + state.key);
     if (saved !== null) {
-      const back = JSON.parse(Module.ccall("zk_resume", "string", ["string"], [saved]));
+      const back = saved.length > MaxProgressChars ? { done: false } : withBytes(new TextEncoder().encode(saved),
+        (ptr, length) => JSON.parse(Module.ccall("zk_resume", "string", ["number", "number"], [ptr, length])));
       if (back.done) {
         state = back.state;
         elapsedMs = back.elapsed;
@@ -310,7 +315,7 @@ var Zelkan = (function () {
   function restart() {
     storageRemove(ProgressPrefix + state.key);
     changed(call("zk_restart"));
-    elapsedMs = 0; runningSince = null; finished = false; revealed = false;
+    elapsedMs = 0; runningSince = null; finished = false; revealed = false; counted = false;
     updateClock();
   }
 
@@ -362,20 +367,26 @@ var Zelkan = (function () {
     newPuzzle(wanted.size, wanted.level, wanted.seed, true);
   }
 
+  // Bytes go to the module through its heap: a string argument would be copied onto its
+  // stack, which a large file or a large stored entry would overrun.
+  function withBytes(bytes, use) {
+    const ptr = Module._malloc(Math.max(1, bytes.length));
+    Module.HEAPU8.set(bytes, ptr);
+    try {
+      return use(ptr, bytes.length);
+    } finally {
+      Module._free(ptr);
+    }
+  }
+
   // --- Case files ---
   function loadBytes(bytes, name) {
     if (bytes.length > MaxCaseBytes) {
       say(["The file is larger than 1 MB and was not read: " + name]);
       return;
     }
-    const ptr = Module._malloc(Math.max(1, bytes.length));
-    Module.HEAPU8.set(bytes, ptr);
-    let reply;
-    try {
-      reply = JSON.parse(Module.ccall("zk_load", "string", ["number", "number", "string"], [ptr, bytes.length, name]));
-    } finally {
-      Module._free(ptr);
-    }
+    const reply = withBytes(bytes, (ptr, length) =>
+      JSON.parse(Module.ccall("zk_load", "string", ["number", "number", "string"], [ptr, length, name])));
     if (reply.messages.length) { say(reply.messages); return; }
     $("open-box").close();
     startGame(reply, null);
