@@ -18,7 +18,7 @@
 #include "MergedCases.h"
 #include "generator/Generator.h"
 #include "platform/headless/HeadlessFace.h"
-#include "ui/U_Zelkan2.h"
+#include "solver/Solver.h"
 
 namespace {
 
@@ -49,22 +49,20 @@ double Ms(std::chrono::steady_clock::duration D) { return std::chrono::duration<
 
 void MergedBigCages(benchmark::State& State) {
     THeadlessFace Face;
-    TForm1 F;
-    F.Verbosebox.SetChecked(false);
+    TCandidateScratch Scratch;
+    TTraceLog Log;
     std::vector<double> Times;
     double Worst = -1;
     std::string WorstName;
     for (auto _ : State) {
         Times.clear();
         for (const TGeneratedCase& C : Cases()) {
-            F.BoardSize = C.N;
-            F.Cages = C.Cages;
-            TBoardArray Board(static_cast<size_t>(C.N), std::vector<uint8_t>(static_cast<size_t>(C.N), 0));
+            TPuzzle Puzzle{C.N, C.Cages};
+            // What "Solve it" runs untraced between blanking the board and the playback.
             const auto T0 = std::chrono::steady_clock::now();
-            for (TCagerec& Cage : F.Cages) F.BuildCandidates(Cage);
-            const bool Found = F.SearchCages(Board, 0, 0);
+            const zksolve::TSolveResult R = zksolve::Solve(Puzzle, Scratch, Log, nullptr);
             const auto T1 = std::chrono::steady_clock::now();
-            if (!Found || Board != C.Solution) {
+            if (!R.Solved || R.Board != C.Solution) {
                 State.SkipWithError(("not the generated solution: " + C.Name).c_str());
                 return;
             }

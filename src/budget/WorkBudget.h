@@ -23,6 +23,13 @@ public:
         return B;
     }
 
+    // At most Steps steps (0 or less: no bound on them), and done by Deadline.
+    static TWorkBudget Within(int64_t Steps, TClock::time_point Deadline) {
+        TWorkBudget B = Until(Deadline);
+        B.StepLimit = Steps;
+        return B;
+    }
+
     int64_t Limit() const { return StepLimit; }
     int64_t Used() const { return Spent; }
     bool Bounded() const { return StepLimit > 0 || Timed; }

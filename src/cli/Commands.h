@@ -3,6 +3,7 @@
 // solved, not unique), 2 bad input (a case that does not read cleanly, a missing file).
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <iosfwd>
 #include <optional>
@@ -32,6 +33,11 @@ int RunSolve(const TSolveOptions& Options, std::ostream& Out, std::ostream& Err)
 // and of the walks over cage fillings (docs/zelkan-cli.md). The cases of bench/cases take
 // at most 260,000; 20 million are about a fifth of a second.
 inline constexpr int64_t VerifyWorkBudget = 20'000'000;
+// And the time: a case's count and rating together, or a whole explanation, end by then
+// however few steps they took (what the steps do not bound, a walk over a huge cage's
+// fillings, the clock does), leaving room for the answer and the program's start within
+// a second.
+inline constexpr std::chrono::milliseconds VerifyTimeBudget{900};
 
 struct TVerifyOptions {
     std::vector<std::string> Files;

@@ -74,19 +74,21 @@ int BudgetSpent(bool Json, std::ostream& Out) {
     return exUnknown;
 }
 
-// The count and every step get verify's work budget each, so that a hostile case (one cage
-// over the whole board) is answered in about a second, as verify answers it.
+// The count and every step get verify's work budget each, and all of them together
+// verify's time, so that a hostile case (one cage over the whole board) is answered within
+// a second, as verify answers it.
 class TBudgetedWork {
 public:
-    TBudgetedWork() : Outer(zkgen::WorkMeter()) { Restart(); }
+    TBudgetedWork() : Outer(zkgen::WorkMeter()), Deadline(TWorkBudget::TClock::now() + VerifyTimeBudget) { Restart(); }
     ~TBudgetedWork() { zkgen::WorkMeter() = Outer; }
     TBudgetedWork(const TBudgetedWork&) = delete;
     TBudgetedWork& operator=(const TBudgetedWork&) = delete;
-    void Restart() { zkgen::WorkMeter() = TWorkBudget(VerifyWorkBudget); }
+    void Restart() { zkgen::WorkMeter() = TWorkBudget::Within(VerifyWorkBudget, Deadline); }
     bool Spent() const { return zkgen::WorkMeter().Over(); }
 
 private:
     const TWorkBudget Outer;
+    const TWorkBudget::TClock::time_point Deadline;
 };
 
 int ExplainPath(const TPuzzle& P, const std::string& File, bool Json, std::ostream& Out, std::ostream& Err) {

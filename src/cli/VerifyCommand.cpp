@@ -29,7 +29,8 @@ int RunVerify(const TVerifyOptions& Options, std::ostream& ToOut, std::ostream& 
                 if (E.Kind == THeadlessEvent::Message) Out << "message: " << EscapeControls(E.Text) << '\n';
                 if (E.Kind == THeadlessEvent::Error) Out << "error: " << EscapeControls(E.Text) << '\n';
             };
-            for (std::string_view M : Case.Reading.Messages) Out << "message: " << EscapeControls(std::string(M)) << '\n';
+            for (std::string_view M : Case.Reading.Messages)
+                Out << "message: " << EscapeControls(std::string(M)) << '\n';
             if (!Case.Error.empty()) Out << "error: " << EscapeControls(Case.Error) << '\n';
             const bool Clean = Case.Error.empty() && Case.Reading.Clean();
             // Cages are counted as the window lists them, so the puzzle is a copy the
@@ -38,12 +39,14 @@ int RunVerify(const TVerifyOptions& Options, std::ostream& ToOut, std::ostream& 
             if (Clean) {
                 const std::vector<std::string> Faults = WholeFileFaults(Case.Reading);
                 if (!Faults.empty()) {
-                    for (const std::string& F : Faults) Err << "zelkan-cli: " << EscapeControls(File) << ": " << F << '\n';
+                    for (const std::string& F : Faults)
+                        Err << "zelkan-cli: " << EscapeControls(File) << ": " << F << '\n';
                     return exBadInput;
                 }
             }
 
             TCountResult Count;
+            const TWorkBudget::TClock::time_point Deadline = TWorkBudget::TClock::now() + VerifyTimeBudget;
             if (P.Size >= 4) {
                 for (size_t K = 0; K < P.Cages.size(); ++K) {
                     TCagerec& Cage = P.Cages[K];
@@ -60,7 +63,10 @@ int RunVerify(const TVerifyOptions& Options, std::ostream& ToOut, std::ostream& 
                     Out << ": " << (Cage.Op == ' ' ? '?' : Cage.Op) << ' ' << Cage.Target << ", " << Candidates
                         << (Candidates == 1 ? " candidate\n" : " candidates\n");
                 }
-                RunGuarded([&] { Count = CountSolutions(P.Size, P.Cages, Options.Limit, VerifyWorkBudget); });
+                RunGuarded([&] {
+                    Count =
+                        CountSolutions(P.Size, P.Cages, Options.Limit, TWorkBudget::Within(VerifyWorkBudget, Deadline));
+                });
             }
             if (Count.Unknown) {
                 Out << "solutions: unknown, work budget of " << VerifyWorkBudget << " steps spent\n";
@@ -72,7 +78,7 @@ int RunVerify(const TVerifyOptions& Options, std::ostream& ToOut, std::ostream& 
                 bool RatingOver = false;
                 if (Count.Solutions == 1) {
                     TWorkBudget& Meter = zkgen::WorkMeter();
-                    Meter = TWorkBudget(VerifyWorkBudget);
+                    Meter = TWorkBudget::Within(VerifyWorkBudget, Deadline);
                     Rating = DifficultyRating(P);
                     RatingOver = Meter.Over();
                     Meter = TWorkBudget();

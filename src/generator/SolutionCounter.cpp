@@ -346,10 +346,14 @@ int64_t zkgen::CountShape(const TPuzzleShape& Shape, int64_t Limit, size_t Keep,
 }
 
 TCountResult CountSolutions(int32_t N, const std::vector<TCagerec>& Cages, int64_t Limit, int64_t WorkBudget) {
+    return CountSolutions(N, Cages, Limit, TWorkBudget(WorkBudget));
+}
+
+TCountResult CountSolutions(int32_t N, const std::vector<TCagerec>& Cages, int64_t Limit, const TWorkBudget& Budget) {
     // The budget covers the listing of the cages' fillings as well as the search.
     TWorkBudget& Meter = WorkMeter();
     const TWorkBudget Outer = Meter;
-    Meter = TWorkBudget(WorkBudget);
+    Meter = Budget;
     TCountResult Result = CountSolutions(N, Cages, Limit);
     Result.Work = Meter.Used();
     if (Meter.Over()) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "budget/WorkBudget.h"
 #include "model/Puzzle.h"
 
 struct TCountResult {
@@ -24,3 +25,5 @@ TCountResult CountSolutions(int32_t N, const std::vector<TCagerec>& Cages, int64
 // the walks over cage fillings, BuildShape's included) the count gives up and answers
 // Unknown. A WorkBudget of 0 or less sets no bound.
 TCountResult CountSolutions(int32_t N, const std::vector<TCagerec>& Cages, int64_t Limit, int64_t WorkBudget);
+// The same within a budget of steps, of time or of both.
+TCountResult CountSolutions(int32_t N, const std::vector<TCagerec>& Cages, int64_t Limit, const TWorkBudget& Budget);

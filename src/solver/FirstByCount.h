@@ -18,8 +18,8 @@ namespace zksolve {
 // cells one at a time to the least value that still leaves a solution, which the counter
 // tells.
 //
-// Unlisted names the '+' and 'x' cages whose lists were not built; every other cage's
-// lists must be. Answers Unknown, with the board untouched, where the counter cannot stand
+// Unlisted names the '+' and 'x' cages taken by their arithmetic (their lists need not
+// be built); every other cage's lists must be. Answers Unknown, with the board untouched, where the counter cannot stand
 // in for the search (a cell outside the board or not in exactly one cage, a value outside
 // 1..N, another kind of cage unlisted) or when NodeBudget counter nodes in all did not
 // settle it; the search must then answer. EveryFewNodes is handed to the counter.

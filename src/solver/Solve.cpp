@@ -45,6 +45,9 @@ constexpr size_t ManyCells = 7;
 // Past this many candidates a cage is not listed for an untraced solve: the search would
 // spend seconds in its list, and the subtree oracle holds no list this long.
 constexpr int64_t LongestListed = int64_t{1} << 20;
+// Past this many the counter finds the solution even for a listed cage: a list this long
+// already costs the search and the oracle's bit sets more than one count.
+constexpr int64_t LongestSearched = int64_t{1} << 17;
 // The counter's work for the first solution without those lists; past it, the lists are
 // built after all and the search answers.
 constexpr int64_t CountingWork = 400'000'000;
@@ -68,7 +71,7 @@ TSolveResult Solve(TPuzzle& Puzzle, TCandidateScratch& Scratch, TTraceLog& Log, 
     TSolveResult Result;
     // Untraced, nothing shows the lists: a cage with too many to search through is counted
     // instead (with the same messages and errors), and the counter finds the solution.
-    std::vector<size_t> Unlisted;
+    std::vector<size_t> Counted;  // the cages the counter takes by their arithmetic
     for (size_t C = 0; C < Puzzle.Cages.size(); ++C) {
         TCagerec& Cage = Puzzle.Cages[C];
         if (!TraceTo && MayHaveMillions(Cage, Puzzle.Size)) {
@@ -78,9 +81,9 @@ TSolveResult Solve(TPuzzle& Puzzle, TCandidateScratch& Scratch, TTraceLog& Log, 
                 Result.TooManyCandidates = true;
                 break;
             }
+            if (Count > LongestSearched) Counted.push_back(C);
             if (Count > LongestListed) {
                 for (TCellrec& Cell : Cage.Cells) std::vector<uint8_t>().swap(Cell.Candidates);
-                Unlisted.push_back(C);
                 Result.CandidateCount += Count;
                 continue;
             }
@@ -100,16 +103,17 @@ TSolveResult Solve(TPuzzle& Puzzle, TCandidateScratch& Scratch, TTraceLog& Log, 
     const bool Covered = Fault.Kind != TCoverageFault::cfTwice && Fault.Kind != TCoverageFault::cfNoCage;
     if (!TraceTo && !Covered) return Result;
     if (!TraceTo) {
-        if (!Unlisted.empty()) {
+        if (!Counted.empty()) {
             zksearch::TSearchPulse Pulse;
             int64_t Work = 0;
             const TAnswer Answer =
-                FirstSolutionByCount(Puzzle, Unlisted, Result.Board, CountingWork, Work, [&] { Pulse.Look(); });
+                FirstSolutionByCount(Puzzle, Counted, Result.Board, CountingWork, Work, [&] { Pulse.Look(); });
             if (Answer != TAnswer::Unknown) {
                 Result.Solved = Answer == TAnswer::Yes;
                 return Result;
             }
-            for (const size_t C : Unlisted) BuildCandidates(Puzzle.Cages[C], Puzzle.Size, Scratch);
+            for (const size_t C : Counted)
+                if (Puzzle.Cages[C].Cells[0].Candidates.empty()) BuildCandidates(Puzzle.Cages[C], Puzzle.Size, Scratch);
         }
         Result.Solved = SearchCages(Puzzle, Result.Board, 0, 0, nullptr, Result.SearchSteps);
         return Result;

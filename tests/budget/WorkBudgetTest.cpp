@@ -86,3 +86,28 @@ TEST(WorkBudget, ACopyPutsTheOuterBudgetBack) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Steps and time together: whichever runs out first ends the work.
+TEST(WorkBudget, StepsAndTimeTogetherEndAtTheFirstToRunOut) {
+    TWorkBudget Steps = TWorkBudget::Within(5, TWorkBudget::TClock::now() + 24h);
+    EXPECT_EQ(Steps.Limit(), 5);
+    for (int I = 0; I < 5; ++I) ASSERT_TRUE(Steps.Spend());
+    EXPECT_FALSE(Steps.Spend());
+    EXPECT_TRUE(Steps.Over());
+
+    TWorkBudget Time = TWorkBudget::Within(1'000'000, TWorkBudget::TClock::now() - 1s);
+    EXPECT_TRUE(Time.Bounded());
+    EXPECT_FALSE(Time.Spend());
+    EXPECT_TRUE(Time.Over());
+    EXPECT_LT(Time.Used(), Time.Limit());
+
+    TWorkBudget Neither = TWorkBudget::Within(1'000'000, TWorkBudget::TClock::now() + 24h);
+    for (int I = 0; I < 2000; ++I) ASSERT_TRUE(Neither.Spend());
+    EXPECT_FALSE(Neither.Over());
+}
+
+}  // namespace

@@ -209,6 +209,26 @@ TEST(SolutionCounter, SampleCaseHasItsOneSolution) {
                 << "column " << C << " row " << R;
 }
 
+// A budget whose time is up answers unknown, whatever steps it allows, and puts the
+// caller's budget back; with time ahead the same count answers.
+TEST(SolutionCounter, AnswersUnknownOnceTheBudgetsTimeIsUp) {
+    TWindowFixture W;
+    W.F().LoadCaseFile(std::string(ZELKAN_CASES) + "/hard9x9.txt");
+    ASSERT_TRUE(W.Messages().empty());
+    const auto Now = TWorkBudget::TClock::now();
+    zkgen::WorkMeter() = TWorkBudget(77);
+    const TCountResult Late = CountSolutions(W.F().BoardSize, W.F().Cages, 2,
+                                             TWorkBudget::Within(1'000'000'000, Now - std::chrono::seconds(1)));
+    EXPECT_TRUE(Late.Unknown);
+    EXPECT_EQ(Late.Solutions, 0);
+    EXPECT_EQ(zkgen::WorkMeter().Limit(), 77);
+    zkgen::WorkMeter() = TWorkBudget();
+    const TCountResult InTime = CountSolutions(W.F().BoardSize, W.F().Cages, 2,
+                                               TWorkBudget::Within(1'000'000'000, Now + std::chrono::hours(1)));
+    EXPECT_FALSE(InTime.Unknown);
+    EXPECT_EQ(InTime.Solutions, 1);
+}
+
 TEST(SolutionCounter, StopsAtTheLimit) {
     // One sum cage over the whole 4 x 4 board leaves every one of the 576 Latin squares.
     std::vector<std::pair<int, int>> All;
