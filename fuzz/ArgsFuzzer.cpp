@@ -101,7 +101,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
         Status = zkcli::RunCli(Args, In, Out, Err);
     }
     if (Status < 0 || Status > 2) FuzzFail("status " + std::to_string(Status));
-    if (Status == 2 && Err.str().empty()) FuzzFail("status 2 without a word on standard error");
+    // "--" can make the appended --help a script's file name, whose error is its JSON line.
+    if (Status == 2 && Err.str().empty() && Out.str().find("\"scriptError\"") == std::string::npos)
+        FuzzFail("status 2 without a word on why");
     if (Status == 0 && Out.str().empty()) FuzzFail("status 0 without help");
     if (!IsPrintableOutput(Out.str()) || !IsPrintableOutput(Err.str()))
         FuzzFail("a raw control byte in: " + Err.str().substr(0, 200));

@@ -23,7 +23,12 @@ void Check(const std::string& Bytes, int32_t N) {
     for (const TMove& Move : P->Moves)
         for (const TCellChange& C : Move)
             if (C.Col < 0 || C.Row < 0 || C.Col >= N || C.Row >= N) FuzzFail("a move off the board");
-    if (EncodeProgress(*P) != Bytes) FuzzFail("progress does not write back as it was read");
+    // What is read may have been brought within the limits (a clock past its bound, a
+    // history past its length); once written, it reads back as it was.
+    const std::string Written = EncodeProgress(*P);
+    const auto Again = DecodeProgress(Written, Key, N);
+    if (!Again || !(*Again == *P) || EncodeProgress(*Again) != Written)
+        FuzzFail("progress does not read back as it was written");
 }
 
 }  // namespace

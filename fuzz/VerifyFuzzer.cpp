@@ -50,6 +50,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     const std::vector<std::string> Lines = LinesOf(Out.str());
     size_t I = 0;
     while (I < Lines.size() && (StartsWith(Lines[I], "message: ") || StartsWith(Lines[I], "error: "))) ++I;
+    // A file judged whole and refused (a cell twice or in no cage, a cage after a full
+    // board) is counted not at all; why is said on standard error.
+    if (I == Lines.size() && Status == 2) {
+        if (Err.str().empty()) FuzzFail("a file refused without a word on why");
+        return 0;
+    }
     for (int K = 1; I < Lines.size() && StartsWith(Lines[I], "cage "); ++K, ++I) {
         if (!StartsWith(Lines[I], "cage " + std::to_string(K) + " at "))
             FuzzFail("cage line out of order: " + Lines[I]);
