@@ -277,6 +277,9 @@ test("progress is offered again after a reload, and damaged storage reads as non
   await ready(page, 1);
   await page.waitForSelector("#resume-box[open]");
   await page.click("#resume-no");
+  // The box's close event, which starts the game over, comes in a task of its own.
+  await page.waitForFunction(() => !document.querySelector("#resume-box[open]") &&
+    document.querySelector('[data-cell="3,2"] .value').textContent === "");
   assert.equal(await valueAt(page, 3, 2), "");
 
   await page.keyboard.press("5");
