@@ -79,14 +79,7 @@ public:
         for (int C : List) Items.push_back(CellName(C));
         return JoinList(Items, TPhrase::ListAnd);
     }
-    TDomain PlacedIn(int Line) const {
-        TDomain Out = 0;
-        for (int K = 0; K < N; ++K) {
-            const int C = LineCell(N, Line, K);
-            if (W.Placed[static_cast<size_t>(C)]) Out |= W.D[static_cast<size_t>(C)];
-        }
-        return Out;
-    }
+    TDomain PlacedIn(int Line) const { return W.PlacedIn(Line); }
     bool Open(int Cell) const { return !W.Placed[static_cast<size_t>(Cell)]; }
     TDomain At(int Cell) const { return W.D[static_cast<size_t>(Cell)]; }
 

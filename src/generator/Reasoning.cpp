@@ -72,14 +72,7 @@ public:
 
     bool Open(int Cell) const { return !W.Placed[static_cast<size_t>(Cell)]; }
     TDomain At(int Cell) const { return W.D[static_cast<size_t>(Cell)]; }
-    TDomain PlacedIn(int Line) const {
-        TDomain Out = 0;
-        for (int K = 0; K < N; ++K) {
-            const int C = LineCell(N, Line, K);
-            if (W.Placed[static_cast<size_t>(C)]) Out |= W.D[static_cast<size_t>(C)];
-        }
-        return Out;
-    }
+    TDomain PlacedIn(int Line) const { return W.PlacedIn(Line); }
 
     // The memo of cage K, emptied when its cells' candidates changed.
     TCageMemo& MemoOf(size_t K) {

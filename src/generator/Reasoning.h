@@ -25,6 +25,15 @@ struct TReasonState {
     int N = 0;
     std::vector<TDomain> D;
     std::vector<char> Placed;
+    // The values already placed in a line (rows 0..N-1, then columns).
+    TDomain PlacedIn(int Line) const {
+        TDomain Out = 0;
+        for (int K = 0; K < N; ++K) {
+            const size_t C = static_cast<size_t>(LineCell(N, Line, K));
+            if (Placed[C]) Out |= D[C];
+        }
+        return Out;
+    }
 };
 
 enum class TDeductionRule {
