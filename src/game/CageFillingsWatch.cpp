@@ -72,7 +72,8 @@ bool TCageFillingsWatch::Follow(const TBoardValues& Values, const std::vector<TC
     TJob* const J = Job.get();
     Job->Task = std::make_unique<TBoundedTask>([this, J] { J->Answer = Walk(J->Values, J->Cage, J->Index); });
     Current = std::move(Job);
-    if (Collect(Wait)) return true;
+    const bool Changed = Collect(Wait);
+    if (!Walking()) return Changed;
     return SetText(DescribeCageBeingWalked(*Cage));
 }
 
