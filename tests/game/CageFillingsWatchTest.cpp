@@ -3,9 +3,11 @@
 // that would give it is called off.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -80,27 +82,29 @@ TEST(CageFillingsWatch, AnotherPuzzleUnderTheSameCellIsLookedAtAgain) {
     EXPECT_EQ(Watch.Text(), "Cage 4+ (2 cells): 1 3 | 2 2");
 }
 
-// A walk held until the test lets it go, then the real one; it notes whether it was called
-// off by the time it went on.
+// A walk held until the test lets it go, then the real one; the walks it holds are told by
+// what they are for (the threads may start in any order), and it notes whether the one it
+// held was called off by the time it went on.
 struct THeldWalk {
+    explicit THeldWalk(std::function<bool(const TBoardValues&, int32_t)> AHolds) : Holds(std::move(AHolds)) {}
+    std::function<bool(const TBoardValues&, int32_t)> Holds;
     std::mutex Lock;
     std::condition_variable Go;
     bool Released = false;
-    std::atomic<int> Calls{0};
-    std::atomic<bool> FirstCalledOff{false};
-    std::atomic<bool> FirstDone{false};
+    std::atomic<bool> HeldCalledOff{false};
+    std::atomic<bool> HeldDone{false};
 
     TCageFillingsWatch::TWalk Walk() {
         return [this](const TBoardValues& Values, const TCagerec& Cage, int32_t Index) {
-            const bool First = Calls++ == 0;
-            if (First) {
+            const bool Held = Holds(Values, Index);
+            if (Held) {
                 std::unique_lock<std::mutex> Hold(Lock);
                 Go.wait(Hold, [this] { return Released; });
             }
             TCageFillings Found = FillingsOfCage(Values, Cage, Index);
-            if (First) {
-                FirstCalledOff = !zkgen::WorkMeter().Spend();
-                FirstDone = true;
+            if (Held) {
+                HeldCalledOff = !zkgen::WorkMeter().Spend();
+                HeldDone = true;
             }
             return Found;
         };
@@ -114,8 +118,12 @@ struct THeldWalk {
     }
 };
 
+bool NoValue(const TBoardValues& Values) {
+    return std::all_of(Values.Cells.begin(), Values.Cells.end(), [](int32_t V) { return V == 0; });
+}
+
 TEST(CageFillingsWatch, AnAnswerForACellLeftSinceIsDroppedAndItsWalkCalledOff) {
-    THeldWalk Held;
+    THeldWalk Held([](const TBoardValues&, int32_t Index) { return Index == 0; });
     TCageFillingsWatch Watch(Held.Walk());
     const TBoardValues Values = EmptyBoard(4);
     // The answer cannot have come: its walk waits for the test.
@@ -132,8 +140,8 @@ TEST(CageFillingsWatch, AnAnswerForACellLeftSinceIsDroppedAndItsWalkCalledOff) {
 
     Held.Release();
     Settle(Watch);
-    EXPECT_TRUE(Held.FirstDone);
-    EXPECT_TRUE(Held.FirstCalledOff) << "the walk left behind was told to stop";
+    EXPECT_TRUE(Held.HeldDone);
+    EXPECT_TRUE(Held.HeldCalledOff) << "the walk left behind was told to stop";
     EXPECT_EQ(Watch.Abandoned(), 0u);
     EXPECT_FALSE(Watch.Walking());
     EXPECT_EQ(Watch.Text(), "Cage 1- (2 cells): 1 2 | 2 3 | 3 4") << "the stale answer was not shown";
@@ -143,7 +151,7 @@ TEST(CageFillingsWatch, AnAnswerForACellLeftSinceIsDroppedAndItsWalkCalledOff) {
 // view off drops it with the text.
 TEST(CageFillingsWatch, AValueTypedOrTheViewSwitchedOffMeanwhileDropsTheAnswer) {
     for (const bool SwitchOff : {false, true}) {
-        THeldWalk Held;
+        THeldWalk Held([](const TBoardValues& Values, int32_t) { return NoValue(Values); });
         TCageFillingsWatch Watch(Held.Walk());
         TBoardValues Values = EmptyBoard(4);
         Watch.Follow(Values, TopRow, 3, 0, 0ms);
@@ -157,7 +165,7 @@ TEST(CageFillingsWatch, AValueTypedOrTheViewSwitchedOffMeanwhileDropsTheAnswer) 
         }
         Held.Release();
         Settle(Watch);
-        EXPECT_TRUE(Held.FirstCalledOff) << SwitchOff;
+        EXPECT_TRUE(Held.HeldCalledOff) << SwitchOff;
         EXPECT_EQ(Watch.Text(), SwitchOff ? "" : "Cage 1- (2 cells): 1 2") << SwitchOff;
     }
 }
