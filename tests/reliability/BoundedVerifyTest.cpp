@@ -9,6 +9,7 @@
 
 #include "Hostile.h"
 #include "cli/Commands.h"
+#include "cli/ExplainCommand.h"
 #include "generator/SolutionCounter.h"
 #include "support/TestSupport.h"
 
@@ -142,6 +143,18 @@ TEST_P(VerifyTime, CandidateCountsStopAtTheTimeAndSaySo) {
     EXPECT_EQ(Got.back(), "verdict: unknown");
     EXPECT_EQ(Status, zkcli::exUnknown);
     EXPECT_EQ(Err.str(), "");
+}
+
+// explain of the same cases ends as its budget ends, and says so.
+TEST_P(VerifyTime, ExplainEndsUnknownAndSaysSo) {
+    const TTimedOut& C = GetParam();
+    TTempDir Temp;
+    const std::string File = Temp.Write("case.txt", C.Case);
+    std::ostringstream Out, Err;
+    const int Status = zkcli::RunExplain({File, false}, Out, Err);
+    EXPECT_EQ(Lines(Out.str()),
+              Strings{"unknown: work budget of " + std::to_string(zkcli::VerifyWorkBudget) + " steps spent"});
+    EXPECT_EQ(Status, zkcli::exUnknown);
 }
 
 INSTANTIATE_TEST_SUITE_P(Hostile, VerifyTime,
