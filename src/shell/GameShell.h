@@ -14,6 +14,7 @@
 #include <memory>
 #include <thread>
 
+#include "game/CageFillingsWatch.h"
 #include "game/GameSession.h"
 
 class QAction;
@@ -98,7 +99,8 @@ private:
     bool OfferPending = false;
     QString StartProblem;
     QPointer<class QPushButton> PauseCover;
-    std::string FillingsShownFor;
+    TCageFillingsWatch FillingsWatch;
+    QTimer* FillingsPoll = nullptr;
 
     TForm1& Form;
     TQtFace& Face;
