@@ -280,7 +280,6 @@ void TGameShell::Build() {
     TimerShown->setShortcut(QKeySequence(QStringLiteral("Ctrl+T")));
     QAction* Fillings = Add(View, QStringLiteral("actionCageFillings"), QStringLiteral("Cage &fillings"), [this] {
         zkshell::SetFlag(QStringLiteral("view/cageFillings"), Action(QStringLiteral("actionCageFillings"))->isChecked());
-        FillingsShownFor.clear();
         RefreshCageFillings();
     });
     Fillings->setCheckable(true);
@@ -797,18 +796,23 @@ void TGameShell::RefreshCageFillings() {
     QAction* Item = Action(QStringLiteral("actionCageFillings"));
     const int32_t N = Form.BoardSize;
     if (!Item || !Item->isChecked() || N < 4 || FSession->Paused()) {
-        FillingsShownFor.clear();
-        FExplain->SetIdleText(QString());
+        if (FillingsWatch.Clear()) FExplain->SetIdleText(QString());
+        if (FillingsPoll) FillingsPoll->stop();
         return;
     }
-    const int32_t C = Form.BoardGrid.Col(), R = Form.BoardGrid.Row();
-    const TBoardValues Values = ValuesOfGrid(Form.BoardGrid, N);
-    // Worked out again only when the cell or the board has changed.
-    std::string For = std::to_string(C) + "," + std::to_string(R) + ":";
-    for (const int32_t V : Values.Cells) For += static_cast<char>('0' + V);
-    if (For == FillingsShownFor) return;
-    FillingsShownFor = For;
-    FExplain->SetIdleText(QtText(DescribeCageFillings(CageFillingsAt(Values, Form.Cages, C, R), Form.Cages)));
+    // The walk is the watch's thread's; the window only asks and, later, takes the answer.
+    if (FillingsWatch.Follow(ValuesOfGrid(Form.BoardGrid, N), Form.Cages, Form.BoardGrid.Col(), Form.BoardGrid.Row()))
+        FExplain->SetIdleText(QtText(FillingsWatch.Text()));
+    if (!FillingsWatch.Walking()) return;
+    if (!FillingsPoll) {
+        FillingsPoll = new QTimer(this);
+        FillingsPoll->setInterval(AidAnswerInterval);
+        connect(FillingsPoll, &QTimer::timeout, this, [this] {
+            if (FillingsWatch.Collect()) FExplain->SetIdleText(QtText(FillingsWatch.Text()));
+            if (!FillingsWatch.Walking()) FillingsPoll->stop();
+        });
+    }
+    if (!FillingsPoll->isActive()) FillingsPoll->start();
 }
 
 void TGameShell::PlaceWindow() {

@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "drawing/BoardDrawing.h"
+#include "game/CageFillingsWatch.h"
 #include "game/GameSession.h"
 #include "game/PrintedBoard.h"
 
@@ -113,7 +114,8 @@ private:
     bool OfferPending = false;
     QString StartProblem;
     QPointer<class QPushButton> PauseCover;
-    std::string FillingsShownFor;
+    TCageFillingsWatch FillingsWatch;
+    QTimer* FillingsPoll = nullptr;
 
     TForm1& Form;
     TQtFace& Face;

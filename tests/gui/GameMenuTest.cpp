@@ -17,6 +17,7 @@
 #include <QTimer>
 
 #include "GuiSupport.h"
+#include "shell/ExplainStrip.h"
 #include "shell/GameShell.h"
 #include "shell/PlayerView.h"
 #include "game/ErrorMarks.h"
@@ -460,6 +461,43 @@ TEST_F(TGameGuiTest, TheTimerShowsAtTheEndOfTheBarAndCanBeHidden) {
     Stop();
     Start();
     EXPECT_FALSE(Shell->TimerLabel()->isVisible()) << "the choice is remembered";
+}
+
+// View -> Cage fillings says the current cage's fillings given the board, in the strip under
+// it: it follows the current cell, says them again after a value is typed, and goes with
+// the view. The walks are the watch's thread's; the strip takes their answers as they come.
+TEST_F(TGameGuiTest, CageFillingsFollowTheCurrentCellAndTheBoardInTheStrip) {
+    Start();
+    ASSERT_EQ(Form->BoardSize, 4);
+    QLabel* Strip = Shell->Explain().Strip();
+    ASSERT_NE(Strip, nullptr);
+    const auto At = [this](int C, int R) {
+        Form->BoardGrid.SetCol(C);
+        Form->BoardGrid.SetRow(R);
+    };
+    At(0, 0);
+    EXPECT_FALSE(Strip->isVisible()) << "the view is off at first";
+    Act("actionCageFillings")->trigger();
+    QTRY_COMPARE(Strip->text(), QStringLiteral("Cage 2/ (2 cells): 1 2 | 2 4"));
+    EXPECT_TRUE(Strip->isVisible());
+
+    At(2, 3);
+    QTRY_COMPARE(Strip->text(), QStringLiteral("Cage 4= (1 cell): 4"));
+    At(0, 3);
+    QTRY_COMPARE(Strip->text(), QStringLiteral("Cage 1- (2 cells): 1 2 | 2 3 | 3 4"));
+    // A 2 typed into the cage leaves only the fillings that hold it.
+    QTest::keyClick(Grid(), '2');
+    ASSERT_EQ(Value(0, 3), '2');
+    QTRY_COMPARE(Strip->text(), QStringLiteral("Cage 1- (2 cells): 1 2 | 2 3"));
+    // A 3 typed elsewhere in the row takes that filling away too.
+    Type(3, 3, '3');
+    ASSERT_EQ(Value(3, 3), '3');
+    At(1, 3);
+    QTRY_COMPARE(Strip->text(), QStringLiteral("Cage 1- (2 cells): 1 2"));
+
+    Act("actionCageFillings")->trigger();
+    QTRY_VERIFY(!Strip->isVisible());
+    EXPECT_FALSE(Act("actionCageFillings")->isChecked());
 }
 
 TEST_F(TGameGuiTest, EscapeDuringASolvePlaysTheRestAtOnceAndOtherInputIsStillDropped) {
