@@ -28,6 +28,11 @@ struct TCellDrawing {
     TColor NoteInk = clBlack;
     // A fill other than white for a cell that is not selected (an explained step's marks).
     std::optional<TColor> Fill;
+    // The cell of a board shown large (the player layout): the label clear of the cage
+    // lines and never wider than the cell, the value centred in the room under the label,
+    // where a long label ("1120x") cannot reach it, and the notes in that same room. The
+    // cage edges, the fill and the inks are those of the window's own cell.
+    bool Roomy = false;
 };
 
 // Paints the cell on Canvas: the fill, the cage label, the value and the thick cage edges.

@@ -920,7 +920,13 @@ void TGameShell::SetPlayerLayout(bool On) {
                 QPoint Corner = Window->windowHandle()->framePosition();
                 Corner.setX(std::clamp(Corner.x(), Room.left(), std::max(Room.left(), Room.right() + 1 - Size.width() - Frame.width())));
                 Corner.setY(std::clamp(Corner.y(), Room.top(), std::max(Room.top(), Room.bottom() + 1 - Size.height() - Frame.height())));
-                Window->windowHandle()->setFramePosition(Corner);
+                // The client's corner, the frame's margins below and right of the corner that
+                // must be: a frame position asked of a framed window is taken as the client's
+                // by some window managers once the screen is scaled (at 150% the title bar
+                // went off the top).
+                QWindow* Handle = Window->windowHandle();
+                const QPoint Margins = Window->geometry().topLeft() - Handle->framePosition();
+                Handle->setPosition(Corner + Margins);
             }
         }
     } else {

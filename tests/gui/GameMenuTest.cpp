@@ -15,10 +15,14 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTimer>
+#include <algorithm>
+#include <cmath>
 
 #include "GuiSupport.h"
 #include "shell/ExplainStrip.h"
 #include "shell/GameShell.h"
+#include "model/CellText.h"
+#include "platform/qt/GridPainting.h"
 #include "shell/PlayerView.h"
 #include "game/ErrorMarks.h"
 #include "model/CellText.h"
@@ -1050,7 +1054,8 @@ TEST_F(TPlayerGuiTest, ThePlayerLayoutScalesTheBoardWithTheWindowAndIsRemembered
         EXPECT_GT(Cell, Last) << C.Window.width() << "x" << C.Window.height() << ": cells grow with the window";
         Last = Cell;
         EXPECT_TRUE(Board->rect().contains(B)) << "the whole board shows";
-        EXPECT_GE(std::min(B.width(), B.height()) + 2 * 8 + 1, std::min(Board->width(), Board->height()))
+        // Less a pixel a cell at most: a cell is a whole number of pixels.
+        EXPECT_GE(std::min(B.width(), B.height()) + 2 * 8 + Form->BoardSize + 1, std::min(Board->width(), Board->height()))
             << "the board fills its side of the canvas";
         // Nothing of the view lies over another part of it.
         std::vector<QRect> Parts;
@@ -1092,6 +1097,234 @@ TEST_F(TPlayerGuiTest, ThePlayerLayoutScalesTheBoardWithTheWindowAndIsRemembered
     EXPECT_FALSE(Shell->Session().Highlight) << "and goes with it, as the player never chose it";
     EXPECT_EQ(Face->ClientArea()->size(), QSize(1118, 725)) << "the classic window is as designed";
     EXPECT_EQ(Face->Window()->size(), Classic);
+}
+
+}  // namespace
+
+namespace {
+
+// The player layout's board as the screen shows it: its pixels, grabbed from the widget.
+class TPlayerBoardTest : public TPlayerGuiTest {
+protected:
+    TPlayerView* View = nullptr;
+
+    // The window on Case, in the player layout, at Size.
+    void StartLarge(const std::string& Case, QSize Size) {
+        Stop();
+        Start(Case);
+        if (!Shell->PlayerLayout()) Key(Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
+        View = Shell->PlayerLayout();
+        ASSERT_NE(View, nullptr);
+        Face->Window()->resize(Size);
+        Settle();
+    }
+    QImage Shot() const {
+        Settle();
+        return View->Board()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
+    // Where a cell of the window's grid lies on the board's pixels.
+    QRect CellOnBoard(int C, int R) const {
+        const TRect T = Form->BoardGrid.CellRect(C, R);
+        const double S = View->Board()->Scale();
+        const QPointF O = View->Board()->Origin();
+        return QRectF(O.x() + T.Left * S, O.y() + T.Top * S, (T.Right - T.Left) * S, (T.Bottom - T.Top) * S).toRect();
+    }
+    void Select(int C, int R) {
+        Form->BoardGrid.SetCol(C);
+        Form->BoardGrid.SetRow(R);
+        Settle();
+    }
+};
+
+bool IsRed(QRgb P) { return qRed(P) == 255 && qGreen(P) == 0 && qBlue(P) == 0; }
+bool IsGridLine(QRgb P) { return (P & 0xffffff) == (QtColor(clSilver).rgb() & 0xffffff); }
+// Text of any ink: dark, and not a cage line.
+bool IsInk(QRgb P) { return qGray(P) < 170 && !(qRed(P) > 200 && qGreen(P) < 80); }
+
+// A stretch of line pixels (cage red or grid silver) met along a row or a column.
+struct TLineRun {
+    int From = 0, Length = 0;
+    QRgb Colour = 0;
+    bool OneColour = true;
+    double Centre() const { return From + (Length - 1) / 2.0; }
+};
+
+std::vector<TLineRun> LineRuns(const QImage& Image, bool Across, int At) {
+    std::vector<TLineRun> Runs;
+    const int End = Across ? Image.width() : Image.height();
+    bool In = false;
+    for (int T = 0; T < End; ++T) {
+        const QRgb P = Across ? Image.pixel(T, At) : Image.pixel(At, T);
+        const bool Line = IsRed(P) || IsGridLine(P);
+        if (Line && !In) Runs.push_back({T, 0, P, true});
+        if (Line) {
+            ++Runs.back().Length;
+            if ((P & 0xffffff) != (Runs.back().Colour & 0xffffff)) Runs.back().OneColour = false;
+        }
+        In = Line;
+    }
+    return Runs;
+}
+
+// The ink pixels of a part of a picture, and what has ink in After but not in Before.
+struct TInk {
+    std::vector<QPoint> Points;
+    QRect Box;
+    void Add(QPoint P) {
+        Points.push_back(P);
+        Box = Box.isNull() ? QRect(P, QSize(1, 1)) : Box.united(QRect(P, QSize(1, 1)));
+    }
+};
+TInk InkPixels(const QImage& After, const QRect& Part, const QImage* Before = nullptr) {
+    TInk Ink;
+    for (int Y = Part.top(); Y <= Part.bottom(); ++Y)
+        for (int X = Part.left(); X <= Part.right(); ++X)
+            if (IsInk(After.pixel(X, Y)) && !(Before && IsInk(Before->pixel(X, Y)))) Ink.Add(QPoint(X, Y));
+    return Ink;
+}
+// Whether any ink pixel has a cage line's pixel next to it.
+bool TouchesRed(const QImage& Image, const TInk& Ink) {
+    for (const QPoint& P : Ink.Points)
+        for (int DY = -1; DY <= 1; ++DY)
+            for (int DX = -1; DX <= 1; ++DX)
+                if (Image.rect().contains(P + QPoint(DX, DY)) && IsRed(Image.pixel(P + QPoint(DX, DY)))) return true;
+    return false;
+}
+// The bands of rows (or columns) of a box that hold ink, in order.
+std::vector<std::pair<int, int>> InkBands(const TInk& Ink, bool Rows) {
+    std::vector<int> Lines;
+    for (const QPoint& P : Ink.Points) Lines.push_back(Rows ? P.y() : P.x());
+    std::sort(Lines.begin(), Lines.end());
+    Lines.erase(std::unique(Lines.begin(), Lines.end()), Lines.end());
+    std::vector<std::pair<int, int>> Bands;
+    for (const int L : Lines)
+        if (!Bands.empty() && Bands.back().second == L - 1)
+            Bands.back().second = L;
+        else
+            Bands.push_back({L, L});
+    return Bands;
+}
+
+TEST_F(TPlayerBoardTest, CellsAreSquareAndEveryLineIsACleanCageRedOrGridSilverAtEverySize) {
+    const std::string Hard = std::string(ZELKAN_CASES_DIR) + "/hard9x9.txt";
+    struct TCase {
+        std::string Case;
+        QSize Window;
+    };
+    const TCase Cases[] = {
+        {"", {500, 460}},  {"", {620, 1000}}, {"", {1300, 640}},
+        {Hard, {560, 520}}, {Hard, {700, 1050}}, {Hard, {1400, 760}}, {Hard, {1000, 1000}},
+    };
+    for (const TCase& C : Cases) {
+        StartLarge(C.Case, C.Window);
+        if (HasFatalFailure()) return;
+        const std::string At = std::to_string(C.Window.width()) + "x" + std::to_string(C.Window.height()) + " " +
+                               (C.Case.empty() ? "vazo1" : "hard9x9");
+        const int N = Form->BoardSize;
+        const QImage Image = Shot();
+        // Through the middle of a row and of a column of cells that hold no text there.
+        const int Mid = N / 2;
+        const std::vector<TLineRun> Across = LineRuns(Image, true, CellOnBoard(0, Mid).center().y());
+        const std::vector<TLineRun> Down = LineRuns(Image, false, CellOnBoard(Mid, 0).center().x());
+        ASSERT_EQ(Across.size(), size_t(N + 1)) << At << ": the frame's two sides and a line between each two cells";
+        ASSERT_EQ(Down.size(), size_t(N + 1)) << At;
+        std::vector<double> Pitches;
+        for (const bool IsAcross : {true, false}) {
+            const std::vector<TLineRun>& Runs = IsAcross ? Across : Down;
+            EXPECT_TRUE(IsRed(Runs.front().Colour) && IsRed(Runs.back().Colour)) << At << ": the board is framed in red";
+            for (int I = 0; I < N + 1; ++I) {
+                EXPECT_TRUE(Runs[size_t(I)].OneColour) << At << ": line " << I << " is one colour, not striped";
+                if (I == 0 || I == N) continue;
+                // The line between cell I - 1 and cell I: the cage's red where a cage ends there.
+                const std::string Text = IsAcross ? Form->BoardGrid.Cells(I - 1, Mid) : Form->BoardGrid.Cells(Mid, I - 1);
+                const bool Border = CellEdgeIsBorder(Text, IsAcross ? 1 : 2);
+                EXPECT_EQ(IsRed(Runs[size_t(I)].Colour), Border) << At << ": line " << I << (IsAcross ? " across" : " down");
+                if (Border) {
+                    EXPECT_GE(Runs[size_t(I)].Length, 2) << At << ": a cage line is thicker than a pixel";
+                } else {
+                    EXPECT_TRUE(IsGridLine(Runs[size_t(I)].Colour)) << At << ": line " << I;
+                }
+                if (I > 1) Pitches.push_back(Runs[size_t(I)].Centre() - Runs[size_t(I - 1)].Centre());
+            }
+        }
+        // Every cell as wide as high and as large as every other.
+        const auto [Least, Most] = std::minmax_element(Pitches.begin(), Pitches.end());
+        EXPECT_LE(*Most - *Least, 1.0) << At << ": from " << *Least << " to " << *Most << " pixels a cell";
+        const double FrameWide = Across.back().From + Across.back().Length - Across.front().From;
+        const double FrameHigh = Down.back().From + Down.back().Length - Down.front().From;
+        EXPECT_LE(std::abs(FrameWide - FrameHigh), 1.0) << At << ": the board is " << FrameWide << " x " << FrameHigh;
+    }
+}
+
+// A 9 x 9 case whose first cage in each row carries a label of its own, from the widest
+// products a 9 x 9 board has to a single cell.
+std::string LabelCase(const std::vector<std::pair<int, std::string>>& FirstCages) {
+    std::string Text = "9\n";
+    for (size_t R = 0; R < FirstCages.size(); ++R) {
+        const auto& [Cells, Target] = FirstCages[R];
+        auto Row = [&](int From, int To) {
+            std::string L;
+            for (int C = From; C <= To; ++C) L += (C > From ? "," : "") + ("(" + std::to_string(C) + "," + std::to_string(R + 1) + ")");
+            return L + "\n";
+        };
+        Text += Row(1, Cells) + Target + "\n";
+        if (Cells < 9) Text += Row(Cells + 1, 9) + "30 +\n";
+    }
+    return Text;
+}
+
+TEST_F(TPlayerBoardTest, LabelsValuesAndNotesKeepClearOfEachOtherAndOfTheCageLines) {
+    const std::vector<std::pair<int, std::string>> Rows = {
+        {4, "1120 x"}, {3, "168 x"}, {3, "504 x"}, {2, "72 x"}, {3, "22 +"},
+        {2, "4 /"},    {2, "8 -"},   {1, "8 ="},  {9, "362880 x"},
+    };
+    Home.Write("labels.txt", LabelCase(Rows));
+    for (const QSize Window : {QSize(520, 560), QSize(760, 820), QSize(1100, 1040)}) {
+        StartLarge(Home.Dir() + "labels.txt", Window);
+        if (HasFatalFailure()) return;
+        ASSERT_EQ(Form->BoardSize, 9);
+        const std::string At = std::to_string(Window.width()) + "x" + std::to_string(Window.height());
+        for (int R = 0; R < 9; ++R) {
+            const std::string Label = Rows[size_t(R)].second;
+            const QRect Cell = CellOnBoard(0, R);
+            Select(0, R);
+            const QImage Bare = Shot();
+            const TInk LabelInk = InkPixels(Bare, Cell);
+            ASSERT_FALSE(LabelInk.Points.empty()) << At << " " << Label;
+            EXPECT_FALSE(TouchesRed(Bare, LabelInk)) << At << " " << Label << ": the label keeps off the cage lines";
+            EXPECT_TRUE(Cell.contains(LabelInk.Box)) << At << " " << Label << ": the label stays inside its cell";
+
+            // Every note digit: three rows of three, clear of the label, large enough to read.
+            for (int D = 1; D <= 9; ++D) Shell->Session().ToggleNote(D);
+            const QImage Noted = Shot();
+            const TInk Notes = InkPixels(Noted, Cell, &Bare);
+            for (int D = 1; D <= 9; ++D) Shell->Session().ToggleNote(D);
+            ASSERT_FALSE(Notes.Points.empty()) << At << " " << Label;
+            const auto NoteRows = InkBands(Notes, true), NoteColumns = InkBands(Notes, false);
+            EXPECT_EQ(NoteRows.size(), 3u) << At << " " << Label << ": the notes' rows do not run together";
+            EXPECT_EQ(NoteColumns.size(), 3u) << At << " " << Label;
+            for (const auto& [Top, Bottom] : NoteRows)
+                EXPECT_GE((Bottom - Top + 1) * 7, Cell.height()) << At << " " << Label << ": a note is " << Bottom - Top + 1
+                                                                  << " pixels high in a cell of " << Cell.height();
+            EXPECT_GT(Notes.Box.top(), LabelInk.Box.bottom() + 1) << At << " " << Label << ": the notes lie under the label";
+            EXPECT_FALSE(TouchesRed(Noted, Notes)) << At << " " << Label;
+
+            // The value: under the label with room between them, and off the cage lines.
+            QTest::keyClick(View->Board(), '8');
+            ASSERT_EQ(Value(0, R), '8');
+            const QImage Valued = Shot();
+            const TInk ValueInk = InkPixels(Valued, Cell, &Bare);
+            ASSERT_FALSE(ValueInk.Points.empty()) << At << " " << Label;
+            // Room between them, a sixteenth of the cell at least: not merely not touching.
+            EXPECT_GE(ValueInk.Box.top() - LabelInk.Box.bottom() - 1, Cell.height() / 16)
+                << At << " " << Label << ": the value's top " << ValueInk.Box.top() << ", the label's foot "
+                << LabelInk.Box.bottom();
+            EXPECT_FALSE(TouchesRed(Valued, ValueInk)) << At << " " << Label;
+            EXPECT_GE(ValueInk.Box.height(), LabelInk.Box.height()) << At << " " << Label << ": the value is the larger";
+            // Cleared again, so that the next start's board is as bare.
+            QTest::keyClick(View->Board(), ' ');
+        }
+    }
 }
 
 }  // namespace
