@@ -155,6 +155,8 @@ TCellDrawing TBoardPicture::Drawing(int Col, int Row) const {
     D.TextOffsetY = TextOffsetY;
     D.GridWidth = Width;
     D.GridHeight = Height;
+    D.Notes = At(Col, Row).Notes;
+    D.NoteInk = NoteInk;
     return D;
 }
 

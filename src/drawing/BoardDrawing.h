@@ -49,10 +49,12 @@ struct TBoardPicture {
     struct TCell {
         TRect Rect;
         std::string Text;
+        uint16_t Notes = 0;  // drawn where the cell holds no value, as TCellDrawing's
     };
     std::vector<TCell> Cells;  // row by row
     int32_t TextOffsetX = 0, TextOffsetY = 0;
     int SelectedCol = -1, SelectedRow = -1;  // -1: no cell is selected
+    TColor NoteInk = clBlack;
 
     const TCell& At(int Col, int Row) const { return Cells[static_cast<size_t>(Row * Cols + Col)]; }
     TCellDrawing Drawing(int Col, int Row) const;

@@ -2,6 +2,7 @@
 // item and shortcut reaches the aid it names, the client area below the bar is the
 // window it always was, and the keys that type characters still go to the key handler.
 #include <QComboBox>
+#include <algorithm>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMenu>
@@ -10,6 +11,7 @@
 #include <QPrinter>
 #include <QSettings>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTimer>
@@ -22,6 +24,9 @@
 #include "model/CellText.h"
 #include "platform/qt/GridPainting.h"
 #include "shell/PlayerView.h"
+#include "game/ErrorMarks.h"
+#include "model/CellText.h"
+#include "solver/Solver.h"
 
 namespace {
 
@@ -121,6 +126,32 @@ std::function<int(QDialog&)> ChooseFile(const std::string& Path) {
 }
 std::function<int(QDialog&)> No() {
     return [](QDialog&) { return int(QMessageBox::No); };
+}
+// An answer of the print dialog that prints into a PDF file.
+std::function<int(QDialog&)> PrintTo(const std::string& Path) {
+    return [Path](QDialog& D) {
+        auto* P = qobject_cast<QPrintDialog*>(&D);
+        EXPECT_NE(P, nullptr);
+        if (!P) return int(QDialog::Rejected);
+        P->printer()->setOutputFormat(QPrinter::PdfFormat);
+        P->printer()->setOutputFileName(QString::fromStdString(Path));
+        return int(QDialog::Accepted);
+    };
+}
+// An answer of the page's dialog: the content of that name chosen (none: as it opens);
+// Shown receives the name of the one checked as it opened.
+std::function<int(QDialog&)> TakeThePage(const char* Name = nullptr, std::string* Shown = nullptr) {
+    return [=](QDialog& D) {
+        EXPECT_EQ(D.objectName(), "PrintChoiceDialog");
+        for (QRadioButton* B : D.findChildren<QRadioButton*>())
+            if (B->isChecked() && Shown) *Shown = B->objectName().toStdString();
+        if (Name) {
+            auto* B = D.findChild<QRadioButton*>(QLatin1String(Name));
+            EXPECT_NE(B, nullptr) << Name;
+            if (B) B->setChecked(true);
+        }
+        return int(QDialog::Accepted);
+    };
 }
 
 TEST_F(TGameGuiTest, TheMenuBarSitsAboveTheClientAreaThatStaysAsItWas) {
@@ -391,19 +422,14 @@ TEST_F(TGameGuiTest, RestartAsksBeforeItWipesTheEntries) {
 TEST_F(TGameGuiTest, PrintAndExportPdfDrawTheBoardOnAPage) {
     Start();
     const std::string Pdf = Home.Dir() + "board.pdf";
+    Answers.push_back(TakeThePage());
     Answers.push_back(ChooseFile(Pdf));
     Act("actionExportPdf")->trigger();
     EXPECT_EQ(ReadFile(Pdf).substr(0, 5), "%PDF-");
 
     const std::string Printed = Home.Dir() + "printed.pdf";
-    Answers.push_back([&](QDialog& D) {
-        auto* P = qobject_cast<QPrintDialog*>(&D);
-        EXPECT_NE(P, nullptr);
-        if (!P) return int(QDialog::Rejected);
-        P->printer()->setOutputFormat(QPrinter::PdfFormat);
-        P->printer()->setOutputFileName(QString::fromStdString(Printed));
-        return int(QDialog::Accepted);
-    });
+    Answers.push_back(TakeThePage());
+    Answers.push_back(PrintTo(Printed));
     Key(Qt::Key_P, Qt::ControlModifier);
     const std::string Out = ReadFile(Printed);
     EXPECT_EQ(Out.substr(0, 5), "%PDF-");
@@ -538,8 +564,10 @@ TEST_F(TGameGuiTest, ProgressIsOfferedAgainWhenTheProgramStartsAgain) {
     Act("actionUndo")->trigger();
     EXPECT_EQ(Shell->Session().Notes().At(3, 3), 0) << "so does the history";
 
-    // The default case's own progress is offered as it loads.
-    Act("actionRecent1")->trigger();
+    // The default case's own progress is offered as it loads; the made puzzle stands
+    // above it in the recent list.
+    EXPECT_TRUE(Act("actionRecent1")->toolTip().endsWith("5x5-easy-1234.txt")) << Act("actionRecent1")->toolTip().toStdString();
+    Act("actionRecent2")->trigger();
     EXPECT_EQ(Form->Label1.Caption(), "Current puzzle: vazo1.txt");
     Type(2, 2, '2');
     Stop();
@@ -561,6 +589,225 @@ TEST_F(TGameGuiTest, AnUnwritableDataFolderShowsOneMessageAndTheGameGoesOn) {
     EXPECT_TRUE(Seen[0].startsWith("Your progress could not be saved: ")) << Seen[0].toStdString();
     Type(2, 0, '3');
     EXPECT_EQ(Form->FilledCount, 3);
+}
+
+// The values of a page's board, row by row, 0 where a cell shows none.
+TBoardValues ValuesOfPage(const TBoardPicture& Page) {
+    TBoardValues V;
+    V.N = Page.Cols;
+    for (int R = 0; R < Page.Rows; ++R)
+        for (int C = 0; C < Page.Cols; ++C) V.Cells.push_back(CellValue(Page.At(C, R).Text));
+    return V;
+}
+
+// The solver's board for the puzzle on the window, as "Solve it" finds it.
+TBoardArray SolversBoard(const TForm1& F) {
+    TPuzzle P = F.Puzzle;
+    TCandidateScratch Scratch;
+    TTraceLog Log;
+    const zksolve::TSolveResult R = zksolve::Solve(P, Scratch, Log, nullptr);
+    EXPECT_TRUE(R.Solved);
+    return R.Board;
+}
+
+// A solution page: its values are the solver's board, and by the rules a full board with
+// no repeat and no cage that misses; the cages drawn are the board's own.
+void ExpectTheSolutionPage(const TForm1& F, const TBoardPicture& Page) {
+    const int32_t N = F.BoardSize;
+    ASSERT_EQ(Page.Cols, N);
+    const TBoardArray Solved = SolversBoard(F);
+    const TBoardValues Values = ValuesOfPage(Page);
+    for (int R = 0; R < N; ++R)
+        for (int C = 0; C < N; ++C) {
+            EXPECT_EQ(Values.At(C, R), BoardAt(Solved, C, R)) << C << "," << R;
+            EXPECT_EQ(Page.At(C, R).Text.substr(1), F.BoardGrid.Cells(C, R).substr(1)) << C << "," << R;
+        }
+    EXPECT_EQ(std::count(Values.Cells.begin(), Values.Cells.end(), 0), 0);
+    EXPECT_FALSE(FindErrorMarks(Values, F.Cages).Any());
+}
+
+TEST_F(TGameGuiTest, ThePageIsBlankAsPlayedOrTheSolutionAndTheChoiceIsRemembered) {
+    Start();
+    Type(0, 0, '1');
+    Form->BoardGrid.SetCol(1);
+    Form->BoardGrid.SetRow(1);
+    Key(Qt::Key_2, Qt::ControlModifier);
+    ASSERT_EQ(Shell->Session().Notes().At(1, 1), NoteBit(2));
+
+    // The first time the page is the board as played; the help names the book.
+    std::string Shown;
+    QString Help;
+    Answers.push_back([&](QDialog& D) {
+        auto* Line = D.findChild<QLabel*>("help");
+        EXPECT_NE(Line, nullptr);
+        if (Line) Help = Line->text();
+        return TakeThePage("blank", &Shown)(D);
+    });
+    const std::string Blank = Home.Dir() + "blank.pdf";
+    Answers.push_back(ChooseFile(Blank));
+    Act("actionExportPdf")->trigger();
+    EXPECT_EQ(Shown, "played");
+    EXPECT_TRUE(Help.contains("zelkan-cli book --size N --count COUNT -o FILE.pdf")) << Help.toStdString();
+    EXPECT_TRUE(Help.contains("zelkan-cli book --help")) << Help.toStdString();
+    EXPECT_EQ(ReadFile(Blank).substr(0, 5), "%PDF-");
+    ASSERT_TRUE(Shell->LastPage());
+    for (int R = 0; R < 4; ++R)
+        for (int C = 0; C < 4; ++C) {
+            const TBoardPicture::TCell& Cell = Shell->LastPage()->Board.At(C, R);
+            EXPECT_EQ(Cell.Text, " " + Form->BoardGrid.Cells(C, R).substr(1)) << C << "," << R;
+            EXPECT_EQ(Cell.Notes, 0) << C << "," << R;
+        }
+
+    // Print opens with that choice; the solution is the solver's.
+    const std::string Printed = Home.Dir() + "solution.pdf";
+    Answers.push_back(TakeThePage("solution", &Shown));
+    Answers.push_back(PrintTo(Printed));
+    Key(Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(Shown, "blank");
+    EXPECT_EQ(ReadFile(Printed).substr(0, 5), "%PDF-");
+    ASSERT_TRUE(Shell->LastPage());
+    EXPECT_EQ(Shell->LastPage()->Heading, "Current puzzle: vazo1.txt - solution");
+    ExpectTheSolutionPage(*Form, Shell->LastPage()->Board);
+    EXPECT_EQ(Value(0, 0), '1') << "the board is left as played";
+
+    // As played: the value and the note.
+    Answers.push_back(TakeThePage("played", &Shown));
+    Answers.push_back(ChooseFile(Home.Dir() + "played.pdf"));
+    Act("actionExportPdf")->trigger();
+    EXPECT_EQ(Shown, "solution");
+    ASSERT_TRUE(Shell->LastPage());
+    EXPECT_EQ(Shell->LastPage()->Board.At(0, 0).Text, Form->BoardGrid.Cells(0, 0));
+    EXPECT_EQ(Shell->LastPage()->Board.At(1, 1).Notes, NoteBit(2));
+    EXPECT_EQ(Shell->LastPage()->Board.SelectedCol, -1);
+
+    // Kept across runs; cancelled, nothing else is asked.
+    Stop();
+    Start();
+    Seen.clear();
+    Answers.push_back([&](QDialog& D) {
+        TakeThePage(nullptr, &Shown)(D);
+        return int(QDialog::Rejected);
+    });
+    Key(Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(Shown, "played");
+    EXPECT_EQ(Seen, std::vector<QString>{"PrintChoiceDialog"});
+    EXPECT_FALSE(Shell->LastPage());
+}
+
+TEST_F(TGameGuiTest, ASolutionPageHoldsTheSolversBoardOfEachSize) {
+    Start();
+    for (const std::string& Case : {std::string(ZELKAN_CASES_DIR) + "/medium6x6.txt",
+                                    std::string(ZELKAN_CASES_DIR) + "/hard9x9.txt", FixturePath("big-cage-9.txt")}) {
+        SCOPED_TRACE(Case);
+        Shell->Session().OpenCase(Case);
+        Settle();
+        Answers.push_back(TakeThePage("solution"));
+        const std::string Pdf = Home.Dir() + "page.pdf";
+        Answers.push_back(ChooseFile(Pdf));
+        Act("actionExportPdf")->trigger();
+        EXPECT_EQ(ReadFile(Pdf).substr(0, 5), "%PDF-");
+        ASSERT_TRUE(Shell->LastPage());
+        ExpectTheSolutionPage(*Form, Shell->LastPage()->Board);
+        EXPECT_EQ(Form->FilledCount, 0) << "nothing is put on the board";
+    }
+}
+
+struct TNoPage {
+    const char* Name;
+    std::function<std::string()> Case;
+    const char* Said;
+};
+
+// No solution to print: said, and neither a printer nor a file is asked for.
+TEST_F(TGameGuiTest, WithoutASolutionToPrintThatIsSaidAndNothingIsDrawn) {
+    Start();
+    const std::vector<TNoPage> Rows{
+        {"NoSolution", [] { return ReadFile(FixturePath("cli-none4.txt")); },
+         "This puzzle has no solution, so there is none to print."},
+        {"PastTheBudget",
+         [] {
+             std::string Cells;
+             for (int R = 1; R <= 6; ++R)
+                 for (int C = 1; C <= 6; ++C)
+                     Cells += (Cells.empty() ? "" : ",") + std::string("(") + std::to_string(C) + "," +
+                              std::to_string(R) + ")";
+             return "6\n" + Cells + "\n126 +\n";
+         },
+         "The solution of this puzzle could not be found within the work budget, so there is none to print."},
+    };
+    for (const TNoPage& Row : Rows)
+        for (const char* Item : {"actionExportPdf", "actionPrint"}) {
+            SCOPED_TRACE(std::string(Row.Name) + " " + Item);
+            Shell->Session().OpenCase(Home.Write(std::string(Row.Name) + ".txt", Row.Case()));
+            Settle();
+            Seen.clear();
+            Answers.push_back(TakeThePage("solution"));
+            Act(Item)->trigger();
+            EXPECT_EQ(Seen, (std::vector<QString>{"PrintChoiceDialog", Row.Said}));
+            EXPECT_FALSE(Shell->LastPage());
+        }
+}
+
+TEST_F(TGameGuiTest, ANewPuzzleSaysWhereItIsKeptAndComesBackFromOpenRecent) {
+    Start();
+    QString Told;
+    Answers.push_back([&](QDialog& D) {
+        D.findChild<QSpinBox*>("size")->setValue(4);
+        D.findChild<QComboBox*>("difficulty")->setCurrentText("easy");
+        D.findChild<QLineEdit*>("seed")->setText("4321");
+        auto* Kept = D.findChild<QLabel*>("kept");
+        EXPECT_NE(Kept, nullptr);
+        if (Kept) Told = Kept->text();
+        return int(QDialog::Accepted);
+    });
+    Key(Qt::Key_N, Qt::ControlModifier);
+    const std::string Folder = DataDir() + "/puzzles";
+    EXPECT_TRUE(Told.contains(QString::fromStdString(Folder))) << Told.toStdString();
+    EXPECT_TRUE(Told.contains("Open recent")) << Told.toStdString();
+    QTRY_COMPARE_WITH_TIMEOUT(Form->Label1.Caption(), std::string("Current puzzle: 4x4 easy #4321"), 20000);
+    const std::string Made = Form->CaseFileName;
+    EXPECT_EQ(Made, Folder + "/4x4-easy-4321.txt");
+    std::vector<std::string> Texts;
+    for (int R = 0; R < 4; ++R)
+        for (int C = 0; C < 4; ++C) Texts.push_back(Form->BoardGrid.Cells(C, R));
+    Settle();
+    EXPECT_EQ(Act("actionRecent1")->toolTip().toStdString(), Made);
+    EXPECT_EQ(Act("actionRecent2")->toolTip().toStdString(), Home.Dir() + "vazo1.txt");
+    EXPECT_EQ(Form->OpenDialog1.InitialDir, Home.Dir()) << "the open dialog stays with the player's own cases";
+
+    // Away to the default case and back to the made puzzle through Open recent.
+    Act("actionRecent2")->trigger();
+    EXPECT_EQ(Form->Label1.Caption(), "Current puzzle: vazo1.txt");
+    Settle();
+    Act("actionRecent2")->trigger();
+    EXPECT_EQ(Form->CaseFileName, Made);
+    std::vector<std::string> Again;
+    for (int R = 0; R < 4; ++R)
+        for (int C = 0; C < 4; ++C) Again.push_back(Form->BoardGrid.Cells(C, R));
+    EXPECT_EQ(Again, Texts);
+}
+
+// With no data folder to keep it in, a new puzzle lasts only this run: said so, and kept
+// out of Open recent, where it would be gone next time.
+TEST_F(TGameGuiTest, ANewPuzzleKeptOnlyForThisRunStaysOutOfOpenRecent) {
+    Home.Write("data", "a file where the data folder should be");
+    Start();
+    QString Told;
+    Answers.push_back([&](QDialog& D) {
+        D.findChild<QSpinBox*>("size")->setValue(4);
+        D.findChild<QLineEdit*>("seed")->setText("99");
+        if (auto* Kept = D.findChild<QLabel*>("kept")) Told = Kept->text();
+        return int(QDialog::Accepted);
+    });
+    Key(Qt::Key_N, Qt::ControlModifier);
+    EXPECT_TRUE(Told.contains("cannot be written")) << Told.toStdString();
+    QTRY_COMPARE_WITH_TIMEOUT(Form->BoardSize, 4, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!Shell->Making(), 20000);
+    Settle();
+    ASSERT_NE(Form->CaseFileName, Home.Dir() + "vazo1.txt");
+    QMenu* Recent = Shell->MenuBar()->findChild<QMenu*>("menuRecent");
+    for (QAction* A : Recent->actions()) EXPECT_NE(A->toolTip().toStdString(), Form->CaseFileName);
+    EXPECT_EQ(Act("actionRecent1")->toolTip().toStdString(), Home.Dir() + "vazo1.txt");
 }
 
 }  // namespace
