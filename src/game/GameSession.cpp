@@ -554,8 +554,8 @@ void TGameSession::SetPaused(bool On) {
 
 void TGameSession::FillNotes() {
     if (!TakesMoves() || Form.BoardSize < 4) return;
-    // Every cage's walk has its own bound, but a board of many hostile cages adds them up:
-    // the walks run off the window's thread, which keeps painting meanwhile.
+    // Every cage's walk has a share of its own, and all of them together keep to the budget
+    // of Hint and Explain: the walks run off the window's thread, which keeps painting.
     const TBoardValues Values = ValuesOfGrid(Form.BoardGrid, Form.BoardSize);
     TPossibleValues Possible;
     RunBounded([&] { Possible = PossibleValues(Values, Form.Cages); });
@@ -564,4 +564,6 @@ void TGameSession::FillNotes() {
         for (int32_t C = 0; C < Possible.N; ++C)
             if (!IsValue(ValueAt(C, R))) Notes.push_back({C, R, Possible.At(C, R)});
     ReplaceNotes(Notes);
+    // The notes are still sound (nothing possible is left out), only wider than they could be.
+    if (Possible.CagesCutShort > 0) ShowMessage(FillNotesCutShort);
 }

@@ -88,8 +88,13 @@ public:
     };
     void ReplaceNotes(const std::vector<TNotesAt>& Notes);
     // Gives every blank cell the notes of the values still possible there (not in its row
-    // or column, and in some filling of its cage), in one move that can be undone.
+    // or column, and in some filling of its cage), in one move that can be undone. A cage
+    // whose fillings could not all be walked within the work budget keeps its cells to
+    // their rows and columns, and FillNotesCutShort says so.
     void FillNotes();
+    static constexpr const char* FillNotesCutShort =
+        "Some cages have more fillings than can be walked within the work budget: the notes of their cells "
+        "follow only their rows and columns.";
     // Explain next step is about to apply a step: the finish counts it as help.
     void ExplainedStepApplied() { ++FExplained; }
     // Loads a case file, as "Load case" does once its dialog has chosen the file. A title

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 
 #include "budget/WorkBudget.h"
@@ -108,6 +109,69 @@ TEST(WorkBudget, StepsAndTimeTogetherEndAtTheFirstToRunOut) {
     TWorkBudget Neither = TWorkBudget::Within(1'000'000, TWorkBudget::TClock::now() + 24h);
     for (int I = 0; I < 2000; ++I) ASSERT_TRUE(Neither.Spend());
     EXPECT_FALSE(Neither.Over());
+}
+
+}  // namespace
+
+namespace {
+
+// A job called off from another thread gives up at its next look at the flag, the very
+// first step included, and one never called off runs to its steps.
+TEST(WorkBudget, AStoppableJobGivesUpOnceItsFlagIsSet) {
+    std::atomic<bool> Stop{false};
+    TWorkBudget Job = TWorkBudget::Stoppable(0, &Stop);
+    EXPECT_TRUE(Job.Bounded());
+    for (int I = 0; I < 5000; ++I) ASSERT_TRUE(Job.Spend());
+    Stop = true;
+    int More = 0;
+    while (Job.Spend() && More < 1000) ++More;
+    EXPECT_LT(More, 256) << "the flag is looked at as often as a clock";
+    EXPECT_TRUE(Job.Over());
+
+    TWorkBudget Late = TWorkBudget::Stoppable(10, &Stop);
+    EXPECT_FALSE(Late.Spend()) << "set before the first step";
+
+    std::atomic<bool> Never{false};
+    TWorkBudget Steps = TWorkBudget::Stoppable(3, &Never);
+    for (int I = 0; I < 3; ++I) ASSERT_TRUE(Steps.Spend());
+    EXPECT_FALSE(Steps.Spend());
+}
+
+// A share for one piece of a job ends at its own steps or at the whole job's, whichever
+// comes first; taken back, its steps count against the whole.
+TEST(WorkBudget, ASharedPieceKeepsToItsShareAndToTheWhole) {
+    struct TCase {
+        const char* Name;
+        int64_t Whole;   // the job's limit (0: none)
+        int64_t Before;  // steps spent before the share
+        int64_t Share;
+        int64_t Allowed;  // steps the piece may take
+    };
+    const TCase Cases[] = {
+        {"a share well within the whole", 100, 10, 20, 20},
+        {"a share past what is left", 100, 90, 20, 10},
+        {"a whole with no limit", 0, 1000, 7, 7},
+        {"a whole already spent", 100, 101, 20, 0},
+    };
+    for (const TCase& C : Cases) {
+        TWorkBudget Whole(C.Whole);
+        Whole.Spend(C.Before);
+        TWorkBudget Part = Whole.Share(C.Share);
+        int64_t Took = 0;
+        while (Part.Spend()) ++Took;
+        EXPECT_EQ(Took, C.Allowed) << C.Name;
+        Whole.Join(Part);
+        EXPECT_EQ(Whole.Used(), C.Before + C.Allowed + 1) << C.Name << ": the refused step counts too";
+        EXPECT_EQ(Whole.Limit(), C.Whole) << C.Name;
+        EXPECT_EQ(Whole.Over(), C.Whole > 0 && C.Before + C.Allowed >= C.Whole) << C.Name;
+    }
+
+    std::atomic<bool> Stop{true};
+    TWorkBudget Job = TWorkBudget::Stoppable(100, &Stop);
+    TWorkBudget Part = Job.Share(10);
+    EXPECT_FALSE(Part.Spend()) << "the stop flag goes with the share";
+    Job.Join(Part);
+    EXPECT_TRUE(Job.Over()) << "and its giving up comes back";
 }
 
 }  // namespace
