@@ -125,6 +125,15 @@ struct stat StatOf(const std::string& Path) {
 
 }  // namespace
 
+// A value in QSettings' @Variant form holds counts that Qt's stream reserves room for before
+// it reads an element: a 330-byte file asks for 48 GB at once, another for 13.5 GB. Outside
+// the sanitizer that malloc fails, or succeeds and is never touched, and Qt reads the value
+// as invalid (19 MB resident in all); here the sanitizer would refuse it, or poison 1.7 GB
+// of shadow memory for it. So a malloc past 1 GiB fails here as it may anywhere, and Qt
+// goes on as it does. Our own code allocates with new, which still throws, so an
+// allocation of ours past the limits is still a finding, and so is memory really used.
+extern "C" const char* __asan_default_options() { return "allocator_may_return_null=1:max_allocation_size_mb=1024"; }
+
 extern "C" int LLVMFuzzerInitialize(int* Argc, char*** Argv) {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     static QGuiApplication App(*Argc, *Argv);
