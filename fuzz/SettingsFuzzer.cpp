@@ -126,7 +126,7 @@ struct stat StatOf(const std::string& Path) {
 }  // namespace
 
 // A value in QSettings' @Variant form holds counts that Qt's stream reserves room for before
-// it reads an element: a 330-byte file asks for 48 GB at once, another for 13.5 GB. Outside
+// it reads an element: a 187-byte file asks for 48 GB at once, another for 13.5 GB. Outside
 // the sanitizer that malloc fails, or succeeds and is never touched, and Qt reads the value
 // as invalid (19 MB resident in all); here the sanitizer would refuse it, or poison 1.7 GB
 // of shadow memory for it. So a malloc past 1 GiB fails here as it may anywhere, and Qt
