@@ -3,7 +3,9 @@
 // converted and checked and before it does any work. Inputs holding a '/' are left out,
 // and each runs in an empty folder of its own, so no argument names a file that exists.
 // Whatever the arguments, the status is 0 or 2 (1 only from a command that ran), a
-// usage error says something, and nothing is echoed with a raw control byte.
+// usage error says something, and nothing is echoed with a raw control byte. The
+// program's parser, built with the named command alone, answers byte for byte as the
+// parser with every command does.
 //
 // Each input then runs once more as it is, without the --help, so that the commands
 // themselves meet the options: every command on files that do not exist (or on an empty
@@ -101,6 +103,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
         Status = zkcli::RunCli(Args, In, Out, Err);
     }
     if (Status < 0 || Status > 2) FuzzFail("status " + std::to_string(Status));
+    {
+        std::istringstream EveryIn;
+        std::ostringstream EveryOut, EveryErr;
+        const TInFolder Inside(Folder);
+        const int EveryStatus = zkcli::RunCli(Args, EveryIn, EveryOut, EveryErr, zkcli::TCommandBuild::Every);
+        if (EveryStatus != Status || EveryOut.str() != Out.str() || EveryErr.str() != Err.str())
+            FuzzFail("the parser with every command answers otherwise: " + EveryErr.str().substr(0, 200));
+    }
     // "--" can make the appended --help a script's file name, whose error is its JSON line.
     if (Status == 2 && Err.str().empty() && Out.str().find("\"scriptError\"") == std::string::npos)
         FuzzFail("status 2 without a word on why");

@@ -10,10 +10,9 @@
 
 namespace zkcli {
 
-TCliWindow::TCliWindow() : Form(std::make_unique<TForm1>()), PreviousExeName(ApplicationExeName()) {}
+TCliWindow::TCliWindow() : Form(std::make_unique<TForm1>()) {}
 
 TCliWindow::~TCliWindow() {
-    ApplicationExeName() = PreviousExeName;
     // The window goes before the face it was made on.
     Form.reset();
 }

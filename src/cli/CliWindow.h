@@ -40,9 +40,6 @@ public:
 
     THeadlessFace Face;
     std::unique_ptr<TForm1> Form;
-
-private:
-    std::string PreviousExeName;
 };
 
 // Reports on each case of Files in turn: a heading before each when there are several,

@@ -1,7 +1,5 @@
 #include "ExplainCommand.h"
 
-#include <CLI/CLI.hpp>
-
 #include <ostream>
 #include <string>
 
@@ -174,14 +172,5 @@ int RunExplain(const TExplainOptions& Options, std::ostream& ToOut, std::ostream
         });
     return FinishOutput(Status, ToOut, ToErr);
 }
-
-TExplainCommand::TExplainCommand(CLI::App& App) {
-    Command = App.add_subcommand("explain",
-                                 "Print the path a person takes through a case, one deduction a line with its level.");
-    Command->add_option("FILE", Options.File, "Case file")->required();
-    Command->add_flag("--json", Options.Json, "The same as JSON lines");
-}
-
-bool TExplainCommand::Parsed() const { return Command->parsed(); }
 
 }  // namespace zkcli

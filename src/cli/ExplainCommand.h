@@ -5,10 +5,6 @@
 #include <iosfwd>
 #include <string>
 
-namespace CLI {
-class App;
-}
-
 namespace zkcli {
 
 struct TExplainOptions {
@@ -16,17 +12,5 @@ struct TExplainOptions {
     bool Json = false;
 };
 int RunExplain(const TExplainOptions& Options, std::ostream& Out, std::ostream& Err);
-
-class TExplainCommand {
-public:
-    // Adds the command to App.
-    explicit TExplainCommand(CLI::App& App);
-    bool Parsed() const;
-    int Run(std::ostream& Out, std::ostream& Err) const { return RunExplain(Options, Out, Err); }
-
-private:
-    CLI::App* Command = nullptr;
-    TExplainOptions Options;
-};
 
 }  // namespace zkcli

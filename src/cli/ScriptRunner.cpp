@@ -189,8 +189,15 @@ private:
 
     void Write(const std::string& S) { Out << S << '\n'; }
 
+    // "activate DIR" takes DIR as the program's folder for this script alone.
+    struct TKeptExeName {
+        const std::string Name = ApplicationExeName();
+        ~TKeptExeName() { ApplicationExeName() = Name; }
+    };
+
     std::string BaseDir;
     std::ostream& Out;
+    const TKeptExeName KeptExeName;
     TCliWindow W;
 };
 

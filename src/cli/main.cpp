@@ -1,4 +1,3 @@
-#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -12,8 +11,8 @@ int main(int argc, char** argv) {
     // Past a file size limit a write then fails and is reported, instead of killing the
     // program half-way through a file.
     IgnoreFileSizeSignal();
-    std::error_code Ignored;
-    const auto Self = std::filesystem::read_symlink("/proc/self/exe", Ignored);
-    ApplicationExeName() = Self.empty() ? std::string(argv[0]) : Self.string();
+    // Only the window's link strip and start-up look for the program's folder, and only a
+    // script reaches them.
+    FindApplicationExeNameWhenAsked(argv[0]);
     return zkcli::RunCli(std::vector<std::string>(argv + 1, argv + argc), std::cin, std::cout, std::cerr);
 }

@@ -28,6 +28,11 @@ struct TCellDrawing {
     TColor NoteInk = clBlack;
     // A fill other than white for a cell that is not selected (an explained step's marks).
     std::optional<TColor> Fill;
+    // The cell of a board shown large (the player layout): the label clear of the cage
+    // lines and never wider than the cell, the value centred in the room under the label,
+    // where a long label ("1120x") cannot reach it, and the notes in that same room. The
+    // cage edges, the fill and the inks are those of the window's own cell.
+    bool Roomy = false;
 };
 
 // Paints the cell on Canvas: the fill, the cage label, the value and the thick cage edges.
@@ -44,10 +49,12 @@ struct TBoardPicture {
     struct TCell {
         TRect Rect;
         std::string Text;
+        uint16_t Notes = 0;  // drawn where the cell holds no value, as TCellDrawing's
     };
     std::vector<TCell> Cells;  // row by row
     int32_t TextOffsetX = 0, TextOffsetY = 0;
     int SelectedCol = -1, SelectedRow = -1;  // -1: no cell is selected
+    TColor NoteInk = clBlack;
 
     const TCell& At(int Col, int Row) const { return Cells[static_cast<size_t>(Row * Cols + Col)]; }
     TCellDrawing Drawing(int Col, int Row) const;

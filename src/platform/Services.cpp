@@ -82,9 +82,36 @@ std::string ExtractFilePath(const std::string& Path) {
     return Slash == std::string::npos ? std::string() : Path.substr(0, Slash + 1);
 }
 
+namespace {
+
+// Set by FindApplicationExeNameWhenAsked for the thread that called it, until it is asked.
+thread_local bool ExeNamePending = false;
+thread_local std::string ExeNameFallback;
+
+std::string RunningProgramPath() {
+    char Buffer[4096];
+    const ssize_t Length = ::readlink("/proc/self/exe", Buffer, sizeof Buffer);
+    // A path that fills the buffer may have been cut short.
+    if (Length <= 0 || static_cast<size_t>(Length) >= sizeof Buffer) return std::string();
+    return std::string(Buffer, static_cast<size_t>(Length));
+}
+
+}  // namespace
+
 std::string& ApplicationExeName() {
     static thread_local std::string Name;
+    if (ExeNamePending) {
+        ExeNamePending = false;
+        Name = RunningProgramPath();
+        if (Name.empty()) Name = std::move(ExeNameFallback);
+        ExeNameFallback.clear();
+    }
     return Name;
+}
+
+void FindApplicationExeNameWhenAsked(std::string Fallback) {
+    ExeNamePending = true;
+    ExeNameFallback = std::move(Fallback);
 }
 
 void HandleException(const std::exception& E) {

@@ -52,6 +52,11 @@ std::string ExtractFilePath(const std::string& Path);
 // thread, like the face: a window on another thread starts from an empty one.
 std::string& ApplicationExeName();
 
+// Has ApplicationExeName() of the calling thread filled in from the system the first time
+// it is asked for (the running program's own path, else Fallback), not at once: most runs
+// of a command never ask, and the system's answer costs a look into /proc at every start.
+void FindApplicationExeNameWhenAsked(std::string Fallback);
+
 // An error of the platform's file routines: opening or reading failed.
 class EInOutError : public std::runtime_error {
 public:

@@ -29,6 +29,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QSpinBox>
@@ -86,28 +87,48 @@ QString FolderOr(const QString& Key) {
     return Folder.isEmpty() ? QDir::homePath() : Folder;
 }
 
-// The board as the window paints it, scaled to fill the page below the puzzle's name.
-void PaintPage(TForm1& Form, QPainter& P, const QRect& Page) {
-    const QString Name = QtText(Form.Label1.Caption());
+// The page's board, scaled to fill the page below the puzzle's name.
+void PaintPage(const TGameShell::TPage& Page, QPainter& P, const QRect& Area) {
     QFont Heading(QStringLiteral("Arial"));
-    Heading.setPixelSize(std::max(12, Page.height() / 40));
+    Heading.setPixelSize(std::max(12, Area.height() / 40));
     P.setFont(Heading);
     P.setPen(Qt::black);
     const int Head = QFontMetrics(Heading).height() * 2;
-    P.drawText(QRect(Page.left(), Page.top(), Page.width(), Head), Qt::AlignLeft | Qt::AlignTop, Name);
+    P.drawText(QRect(Area.left(), Area.top(), Area.width(), Head), Qt::AlignLeft | Qt::AlignTop, Page.Heading);
 
-    // The board as the window draws it, but with no cell selected: the current cell's
-    // highlight is the window's, not the puzzle's.
-    TBoardPicture Board = PictureOfGrid(Form.BoardGrid, Form.TextOffsetX, Form.TextOffsetY);
-    Board.SelectedCol = Board.SelectedRow = -1;
+    const TBoardPicture& Board = Page.Board;
     const int W = Board.Width, H = Board.Height;
     if (W <= 0 || H <= 0) return;
-    const double Scale = std::min(double(Page.width()) / W, double(Page.height() - Head) / H);
+    const double Scale = std::min(double(Area.width()) / W, double(Area.height() - Head) / H);
     P.save();
-    P.translate(Page.left() + (Page.width() - W * Scale) / 2, Page.top() + Head);
+    P.translate(Area.left() + (Area.width() - W * Scale) / 2, Area.top() + Head);
     P.scale(Scale, Scale);
     PaintBoard(Board, P, QRect(0, 0, W, H));
     P.restore();
+}
+
+// The choices of the page, in the dialog's order, with their object names.
+struct TPageChoice {
+    TPrintContent What;
+    const char* Text;
+};
+constexpr TPageChoice PageChoices[] = {
+    {TPrintContent::pcBlank, "&Blank puzzle: the cages and their targets, no values"},
+    {TPrintContent::pcPlayed, "The puzzle as &played: your values and notes"},
+    {TPrintContent::pcSolution, "Its &solution"},
+};
+
+// What a PDF of each content is called after the case's file, by default.
+QString PdfNameSuffix(TPrintContent What) {
+    switch (What) {
+        case TPrintContent::pcBlank:
+            return QStringLiteral("-blank");
+        case TPrintContent::pcSolution:
+            return QStringLiteral("-solution");
+        case TPrintContent::pcPlayed:
+            break;
+    }
+    return QString();
 }
 
 }  // namespace
@@ -375,16 +396,18 @@ void TGameShell::Refresh() {
     if (Form.CaseFileName != LastCase) RememberCase();
 }
 
-// Every case that comes onto the board goes to the top of the recent list, and its
-// folder is where the open dialog starts next time.
+// Every case that comes onto the board goes to the top of the recent list, made puzzles
+// too; the folder of a case of the player's own is where the open dialog starts next time.
 void TGameShell::RememberCase() {
     LastCase = Form.CaseFileName;
     if (!FileExists(LastCase) || Form.BoardSize < 4) return;
     const QString Path = QFileInfo(FromLocal(LastCase)).absoluteFilePath();
     // A file that did not read cleanly is no case to come back to.
     if (!ProblemWithCase(Path).isEmpty()) return;
+    // Nor is a made puzzle kept only for this run: its folder goes when the program ends.
+    if (Scratch && Path.startsWith(QDir(Scratch->path()).absolutePath() + QLatin1Char('/'))) return;
+    zkshell::AddRecentCase(Path);
     if (!Path.startsWith(PuzzlesFolder() + QLatin1Char('/'))) {
-        zkshell::AddRecentCase(Path);
         zkshell::SetFolder(QStringLiteral("dialog/folder"), QFileInfo(Path).absolutePath());
         Form.OpenDialog1.InitialDir = Local(QFileInfo(Path).absolutePath() + QLatin1Char('/'));
     }
@@ -405,6 +428,11 @@ void TGameShell::RefreshRecent() {
 }
 
 QString TGameShell::PuzzlesFolder() { return QDir(DataFolder).absoluteFilePath(QStringLiteral("puzzles")); }
+
+bool TGameShell::KeepsPuzzles() {
+    const QString Folder = PuzzlesFolder();
+    return QDir().mkpath(Folder) && QFileInfo(Folder).isWritable();
+}
 
 void TGameShell::OpenCaseDialog() { Form.LoadBtn.Click(); }
 
@@ -434,6 +462,20 @@ void TGameShell::NewPuzzle() {
     Form_->addRow(QStringLiteral("&Size:"), Size);
     Form_->addRow(QStringLiteral("&Difficulty:"), Level);
     Form_->addRow(QStringLiteral("S&eed (optional):"), Seed);
+    // Where the puzzle goes, said before it is made.
+    const QString Folder = QDir::toNativeSeparators(PuzzlesFolder());
+    auto* Kept = new QLabel(KeepsPuzzles() ? QStringLiteral("Each new puzzle is kept as a case file in %1, and "
+                                                            "Game \u2192 Open recent brings it back.")
+                                                 .arg(Folder)
+                                           : QStringLiteral("The folder %1 cannot be written: a new puzzle is kept "
+                                                            "only until Zelkan closes.")
+                                                 .arg(Folder),
+                            &Dialog);
+    Kept->setObjectName(QStringLiteral("kept"));
+    Kept->setTextFormat(Qt::PlainText);
+    Kept->setWordWrap(true);
+    Kept->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    Form_->addRow(Kept);
     Form_->addRow(Buttons);
     if (Exec(Dialog) != QDialog::Accepted) return;
 
@@ -470,7 +512,7 @@ void TGameShell::Made(std::shared_ptr<TMadeResult> Result) {
             return;
         }
         QString Folder = PuzzlesFolder();
-        if (!QDir().mkpath(Folder) || !QFileInfo(Folder).isWritable()) {
+        if (!KeepsPuzzles()) {
             // No data folder to keep it in: the puzzle still comes, from a folder of this run.
             if (!Scratch) Scratch = std::make_unique<QTemporaryDir>();
             Folder = Scratch->path();
@@ -502,34 +544,89 @@ void TGameShell::SaveCaseAs() {
         Tell(QStringLiteral("The case could not be saved as ") + To + QStringLiteral(": ") + QtText(Reason));
 }
 
-bool TGameShell::WritePdf(const QString& File, std::string& Reason) {
+std::optional<TGameShell::TPage> TGameShell::ChoosePage(const QString& DialogTitle, TPrintContent& What) {
+    QDialog Dialog(Face.Window());
+    Dialog.setObjectName(QStringLiteral("PrintChoiceDialog"));
+    Dialog.setWindowTitle(DialogTitle);
+    auto* Layout = new QVBoxLayout(&Dialog);
+    Layout->addWidget(new QLabel(QStringLiteral("What goes on the page:"), &Dialog));
+    const TPrintContent Last =
+        PrintContentNamed(zkshell::PrintChoice().toStdString()).value_or(TPrintContent::pcPlayed);
+    std::vector<QRadioButton*> Buttons;
+    for (const TPageChoice& C : PageChoices) {
+        auto* B = new QRadioButton(QString::fromLatin1(C.Text), &Dialog);
+        B->setObjectName(QtText(std::string(PrintContentName(C.What))));
+        B->setChecked(C.What == Last);
+        Layout->addWidget(B);
+        Buttons.push_back(B);
+    }
+    auto* Help = new QLabel(QStringLiteral("Several puzzles a page, with their solutions at the end, come from the "
+                                           "command line: zelkan-cli book --size N --count COUNT -o FILE.pdf makes "
+                                           "a book of new puzzles (zelkan-cli book --help tells the rest)."),
+                            &Dialog);
+    Help->setObjectName(QStringLiteral("help"));
+    Help->setTextFormat(Qt::PlainText);
+    Help->setWordWrap(true);
+    Help->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    Layout->addWidget(Help);
+    auto* Box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &Dialog);
+    connect(Box, &QDialogButtonBox::accepted, &Dialog, &QDialog::accept);
+    connect(Box, &QDialogButtonBox::rejected, &Dialog, &QDialog::reject);
+    Layout->addWidget(Box);
+    if (Exec(Dialog) != QDialog::Accepted) return std::nullopt;
+    What = Last;
+    for (size_t I = 0; I < Buttons.size(); ++I)
+        if (Buttons[I]->isChecked()) What = PageChoices[I].What;
+    zkshell::SetPrintChoice(QtText(std::string(PrintContentName(What))));
+
+    TBoardArray Solution;
+    if (What == TPrintContent::pcSolution) {
+        const TPrintSolution Found = SolutionToPrint(Form.Puzzle);
+        if (Found.State != TPrintSolution::psFound) {
+            Tell(QtText(NoSolutionToPrint(Found.State)));
+            return std::nullopt;
+        }
+        Solution = Found.Board;
+    }
+    TPage Page;
+    Page.Heading = QtText(Form.Label1.Caption());
+    if (What == TPrintContent::pcSolution) Page.Heading += QStringLiteral(" - solution");
+    Page.Board = PictureToPrint(PictureOfGrid(Form.BoardGrid, Form.TextOffsetX, Form.TextOffsetY), What,
+                                FSession->Notes(), Solution);
+    return Page;
+}
+
+bool TGameShell::WritePdf(const QString& File, const TPage& Page, std::string& Reason) {
     // Made in memory and written whole: the painter's end does not see a disk that is
     // full, and a pipe at the name must not hold the window.
     QByteArray Bytes;
     QBuffer Buffer(&Bytes);
     Buffer.open(QIODevice::WriteOnly);
-    if (!PaintPdf(Buffer)) {
+    if (!PaintPdf(Buffer, Page)) {
         Reason = "the page could not be drawn";
         return false;
     }
     return WriteWholeFile(Local(File), std::string(Bytes.constData(), static_cast<size_t>(Bytes.size())), Reason);
 }
 
-bool TGameShell::PaintPdf(QIODevice& Device) {
+bool TGameShell::PaintPdf(QIODevice& Device, const TPage& Page) {
     QPdfWriter Pdf(&Device);
-    Pdf.setTitle(QtText(Form.Label1.Caption()));
+    Pdf.setTitle(Page.Heading);
     Pdf.setCreator(QStringLiteral("Zelkan"));
     Pdf.setPageSize(QPageSize(QPageSize::A4));
     Pdf.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
     QPainter P;
     if (!P.begin(&Pdf)) return false;
-    PaintPage(Form, P, QRect(0, 0, Pdf.width(), Pdf.height()));
+    PaintPage(Page, P, QRect(0, 0, Pdf.width(), Pdf.height()));
     return P.end();
 }
 
 void TGameShell::Print() {
+    TPrintContent What = TPrintContent::pcPlayed;
+    const std::optional<TPage> Page = ChoosePage(QStringLiteral("Print"), What);
+    if (!Page) return;
     QPrinter Printer(QPrinter::HighResolution);
-    Printer.setDocName(QtText(Form.Label1.Caption()));
+    Printer.setDocName(Page->Heading);
     QPrintDialog Dialog(&Printer, Face.Window());
     if (Exec(Dialog) != QDialog::Accepted) return;
     QPainter P;
@@ -537,26 +634,32 @@ void TGameShell::Print() {
         Tell(QStringLiteral("The printer could not be started."));
         return;
     }
-    PaintPage(Form, P,
-              Printer.pageLayout()
-                  .paintRectPixels(Printer.resolution())
-                  .translated(-Printer.pageLayout().paintRectPixels(Printer.resolution()).topLeft()));
+    const QRect Area = Printer.pageLayout().paintRectPixels(Printer.resolution());
+    PaintPage(*Page, P, Area.translated(-Area.topLeft()));
     P.end();
+    FLastPage = Page;
 }
 
 void TGameShell::ExportPdf() {
+    TPrintContent What = TPrintContent::pcPlayed;
+    const std::optional<TPage> Page = ChoosePage(QStringLiteral("Export PDF"), What);
+    if (!Page) return;
     QFileDialog Box(Face.Window(), QStringLiteral("Export PDF"),
                     FolderOr(QStringLiteral("dialog/pdfFolder")));
     Box.setAcceptMode(QFileDialog::AcceptSave);
     Box.setNameFilters({QStringLiteral("PDF files (*.pdf)")});
     Box.setDefaultSuffix(QStringLiteral("pdf"));
-    Box.selectFile(QFileInfo(FromLocal(Form.CaseFileName)).completeBaseName() + QStringLiteral(".pdf"));
+    Box.selectFile(QFileInfo(FromLocal(Form.CaseFileName)).completeBaseName() + PdfNameSuffix(What) +
+                   QStringLiteral(".pdf"));
     if (Exec(Box) != QDialog::Accepted || Box.selectedFiles().isEmpty()) return;
     const QString File = Box.selectedFiles().first();
     zkshell::SetFolder(QStringLiteral("dialog/pdfFolder"), QFileInfo(File).absolutePath());
     std::string Reason;
-    if (!WritePdf(File, Reason))
+    if (!WritePdf(File, *Page, Reason)) {
         Tell(QStringLiteral("The PDF could not be written to ") + File + QStringLiteral(": ") + QtText(Reason));
+        return;
+    }
+    FLastPage = Page;
 }
 
 void TGameShell::About() {
@@ -817,7 +920,13 @@ void TGameShell::SetPlayerLayout(bool On) {
                 QPoint Corner = Window->windowHandle()->framePosition();
                 Corner.setX(std::clamp(Corner.x(), Room.left(), std::max(Room.left(), Room.right() + 1 - Size.width() - Frame.width())));
                 Corner.setY(std::clamp(Corner.y(), Room.top(), std::max(Room.top(), Room.bottom() + 1 - Size.height() - Frame.height())));
-                Window->windowHandle()->setFramePosition(Corner);
+                // The client's corner, the frame's margins below and right of the corner that
+                // must be: a frame position asked of a framed window is taken as the client's
+                // by some window managers once the screen is scaled (at 150% the title bar
+                // went off the top).
+                QWindow* Handle = Window->windowHandle();
+                const QPoint Margins = Window->geometry().topLeft() - Handle->framePosition();
+                Handle->setPosition(Corner + Margins);
             }
         }
     } else {

@@ -12,10 +12,13 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <thread>
 
+#include "drawing/BoardDrawing.h"
 #include "game/CageFillingsWatch.h"
 #include "game/GameSession.h"
+#include "game/PrintedBoard.h"
 
 class QAction;
 class QMenu;
@@ -51,10 +54,16 @@ public:
     void Save();
     // True while a new puzzle is being made.
     bool Making() const { return Worker.joinable() && !WorkerDone; }
-    // Prints the board, one puzzle to a page, into a PDF file; false when it cannot be written.
+    // A page of Print and Export PDF: the puzzle's name above its board.
+    struct TPage {
+        QString Heading;
+        TBoardPicture Board;
+    };
     // The page as a PDF, written whole to File; false with Reason when it is not.
-    bool WritePdf(const QString& File, std::string& Reason);
-    bool PaintPdf(QIODevice& Device);
+    bool WritePdf(const QString& File, const TPage& Page, std::string& Reason);
+    bool PaintPdf(QIODevice& Device, const TPage& Page);
+    // The page Print or Export PDF drew last, as it was drawn.
+    const std::optional<TPage>& LastPage() const { return FLastPage; }
 
 protected:
     bool eventFilter(QObject* Watched, QEvent* E) override;
@@ -76,8 +85,14 @@ private:
     void SaveCaseAs();
     void Print();
     void ExportPdf();
+    // Asks what goes on the page (the dialog keeps the last choice) and makes the page; a
+    // solution is sought first, and where there is none to print, that is said and
+    // nothing comes.
+    std::optional<TPage> ChoosePage(const QString& DialogTitle, TPrintContent& What);
     void About();
     QString PuzzlesFolder();
+    // The puzzles folder is there (made now if need be) and can be written.
+    bool KeepsPuzzles();
     void OfferLastPuzzle();
     // Opens a case named by the command line, the desktop or a menu, after asking the
     // file whether it is a case; a file that is not is named in a message and the game
@@ -117,4 +132,5 @@ private:
     std::thread Worker;
     bool WorkerDone = true;
     std::string LastCase;
+    std::optional<TPage> FLastPage;
 };

@@ -11,7 +11,10 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
+#include <functional>
 
+#include "drawing/BoardDrawing.h"
 #include "game/GameSession.h"
 #include "platform/qt/GridPainting.h"
 #include "platform/qt/QtFace.h"
@@ -34,32 +37,51 @@ TScaledBoard::TScaledBoard(TForm1& AForm, TQtFace& AFace, QWidget* Parent) : QWi
 double TScaledBoard::Scale() const {
     const int W = Form.BoardGrid.Width(), H = Form.BoardGrid.Height();
     if (W <= 0 || H <= 0) return 1.0;
-    return std::max(0.1, std::min(double(width() - 2 * Margin) / W, double(height() - 2 * Margin) / H));
+    const double Fit = std::min(double(width() - 2 * Margin) / W, double(height() - 2 * Margin) / H);
+    // A whole number of the screen's pixels from one cell to the next, so that every cell
+    // is as wide as high and as large as every other, and the lines fall on the same
+    // pixels in every cell.
+    const double Pitch = double(Form.BoardGrid.DefaultColWidth + Form.BoardGrid.GridLineWidth) * devicePixelRatioF();
+    const double Whole = std::floor(Fit * Pitch) / Pitch;
+    return std::max(0.1, Whole > 0 ? Whole : Fit);
+}
+
+QPointF TScaledBoard::Origin() const {
+    const double S = Scale(), Ratio = devicePixelRatioF();
+    const double X = (width() - Form.BoardGrid.Width() * S) / 2, Y = (height() - Form.BoardGrid.Height() * S) / 2;
+    // On a screen pixel, for the same reason.
+    return QPointF(std::floor(X * Ratio) / Ratio, std::floor(Y * Ratio) / Ratio);
 }
 
 QRect TScaledBoard::BoardRect() const {
     const double S = Scale();
-    const int W = int(Form.BoardGrid.Width() * S), H = int(Form.BoardGrid.Height() * S);
-    return QRect((width() - W) / 2, (height() - H) / 2, W, H);
+    const QPointF At = Origin();
+    return QRectF(At, QSizeF(Form.BoardGrid.Width() * S, Form.BoardGrid.Height() * S)).toAlignedRect();
 }
 
 void TScaledBoard::paintEvent(QPaintEvent*) {
     QPainter P(this);
     P.fillRect(rect(), palette().window());
-    const QRect Board = BoardRect();
     const double S = Scale();
-    P.translate(Board.topLeft());
+    P.translate(Origin());
     P.scale(S, S);
     P.setRenderHint(QPainter::TextAntialiasing);
+    // Every cell of this board is drawn roomy, with the aids the window's own grid shows.
+    const std::function<void(int, int, TCellDrawing&)> Aids = Form.CellAids;
+    Form.CellAids = [&Aids](int ACol, int ARow, TCellDrawing& Cell) {
+        if (Aids) Aids(ACol, ARow, Cell);
+        Cell.Roomy = true;
+    };
     PaintGrid(Form.BoardGrid, P, QRect(0, 0, Form.BoardGrid.Width(), Form.BoardGrid.Height()), hasFocus());
+    Form.CellAids = Aids;
 }
 
 void TScaledBoard::Forward(QMouseEvent* E) {
     QWidget* Grid = Face.WidgetOf(Form.BoardGrid);
     if (!Grid) return;
-    const QRect Board = BoardRect();
+    const QPointF Corner = Origin();
     const double S = Scale();
-    const QPointF At((E->position().x() - Board.left()) / S, (E->position().y() - Board.top()) / S);
+    const QPointF At((E->position().x() - Corner.x()) / S, (E->position().y() - Corner.y()) / S);
     QMouseEvent Copy(E->type(), At, Grid->mapToGlobal(At), E->button(), E->buttons(), E->modifiers());
     QCoreApplication::sendEvent(Grid, &Copy);
     update();

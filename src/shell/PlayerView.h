@@ -26,6 +26,7 @@ public:
     TScaledBoard(TForm1& AForm, TQtFace& AFace, QWidget* Parent);
     // The scale the board is painted at, and where its top-left corner lies.
     double Scale() const;
+    QPointF Origin() const;
     QRect BoardRect() const;
 
 protected:

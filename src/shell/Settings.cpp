@@ -157,6 +157,10 @@ void SetNewPuzzleChoice(const TNewPuzzleSettings& Choice) {
                {QStringLiteral("newPuzzle/seed"), Choice.Seed}});
 }
 
+QString PrintChoice() { return Value(QStringLiteral("print/content")).toString().left(20); }
+
+void SetPrintChoice(const QString& Name) { SetValue(QStringLiteral("print/content"), Name); }
+
 std::optional<QPoint> WindowOnScreens(QPoint At, QSize Frame, const QList<QRect>& Screens) {
     if (Screens.isEmpty()) return std::nullopt;
     // In 64 bits: the extremes of int plus a frame's size do not fit in int.

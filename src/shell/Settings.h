@@ -1,7 +1,8 @@
 // The player's settings, kept between runs: the view and edit switches, the recent cases,
-// the folders the file dialogs start in, the choices of the New puzzle dialog, where the
-// window was, and the game that was being played when the program closed. Everything the
-// shell remembers goes through here, so the file's keys and their checks live in one place.
+// the folders the file dialogs start in, the choices of the New puzzle and Print dialogs,
+// where the window was, and the game that was being played when the program closed.
+// Everything the shell remembers goes through here, so the file's keys and their checks
+// live in one place.
 //
 // The file (~/.config/zelkan.conf) is read once, and only when it is a regular file under
 // MaxSettingsBytes, opened without waiting; anything else (a pipe, a device, a huge file)
@@ -46,6 +47,12 @@ struct TNewPuzzleSettings {
 };
 TNewPuzzleSettings NewPuzzleChoice();
 void SetNewPuzzleChoice(const TNewPuzzleSettings& Choice);
+
+// What Print and Export PDF last put on the page, by the name the game gives it
+// (PrintContentName: "blank", "played", "solution"); whoever reads it takes only those
+// names. At most 20 characters of whatever the file holds.
+QString PrintChoice();
+void SetPrintChoice(const QString& Name);
 
 // The top-left corner of the window's frame when it last closed, moved onto a screen of
 // today's (WindowOnScreens); nothing when none is kept or there is no screen.

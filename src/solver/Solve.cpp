@@ -4,10 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "generator/CageFillings.h"
 #include "model/Coverage.h"
 #include "solver/CandidateCount.h"
 #include "solver/FirstByCount.h"
 #include "solver/SearchBase.h"
+#include "solver/SearchPlan.h"
 #include "solver/SolverLimits.h"
 #include "solver/Solver.h"
 
@@ -64,17 +66,16 @@ bool MayHaveMillions(const TCagerec& Cage, int32_t N) {
     return true;
 }
 
-}  // namespace
-
-TSolveResult Solve(TPuzzle& Puzzle, TCandidateScratch& Scratch, TTraceLog& Log, TTraceSink* TraceTo,
-                   const std::function<void()>& BeforeListing) {
-    TSolveResult Result;
-    // Untraced, nothing shows the lists: a cage with too many to search through is counted
-    // instead (with the same messages and errors), and the counter finds the solution.
-    std::vector<size_t> Counted;  // the cages the counter takes by their arithmetic
+// Every cage's candidates in list order, as a solve builds them: untraced, a cage with too
+// many to search through is counted instead (with the same messages and errors), and
+// Counted names the cages the counter is to take by their arithmetic. After each cage,
+// GoOn may end the building (the lists built so far stay); answers false then.
+bool BuildEveryCage(TPuzzle& Puzzle, TCandidateScratch& Scratch, bool Untraced, TSolveResult& Result,
+                    std::vector<size_t>& Counted, const std::function<bool()>& GoOn = {}) {
+    bool Ended = false;
     for (size_t C = 0; C < Puzzle.Cages.size(); ++C) {
         TCagerec& Cage = Puzzle.Cages[C];
-        if (!TraceTo && MayHaveMillions(Cage, Puzzle.Size)) {
+        if (Untraced && MayHaveMillions(Cage, Puzzle.Size)) {
             const int64_t Count = CountCageCandidates(Cage, Puzzle.Size);
             if (Count > MaxCageCandidates) {
                 for (TCellrec& Cell : Cage.Cells) std::vector<uint8_t>().swap(Cell.Candidates);
@@ -85,6 +86,10 @@ TSolveResult Solve(TPuzzle& Puzzle, TCandidateScratch& Scratch, TTraceLog& Log, 
             if (Count > LongestListed) {
                 for (TCellrec& Cell : Cage.Cells) std::vector<uint8_t>().swap(Cell.Candidates);
                 Result.CandidateCount += Count;
+                if (GoOn && !GoOn()) {
+                    Ended = true;
+                    break;
+                }
                 continue;
             }
         }
@@ -92,9 +97,25 @@ TSolveResult Solve(TPuzzle& Puzzle, TCandidateScratch& Scratch, TTraceLog& Log, 
             Result.TooManyCandidates = true;
             break;
         }
+        if (GoOn && !GoOn()) {
+            Ended = true;
+            break;
+        }
     }
     for (const TCagerec& Cage : Puzzle.Cages)
         if (!Cage.Cells.empty()) Result.CandidateCount += static_cast<int64_t>(Cage.Cells[0].Candidates.size());
+    return !Ended;
+}
+
+}  // namespace
+
+TSolveResult Solve(TPuzzle& Puzzle, TCandidateScratch& Scratch, TTraceLog& Log, TTraceSink* TraceTo,
+                   const std::function<void()>& BeforeListing) {
+    TSolveResult Result;
+    // Untraced, nothing shows the lists: a cage with too many to search through is counted
+    // instead (with the same messages and errors), and the counter finds the solution.
+    std::vector<size_t> Counted;  // the cages the counter takes by their arithmetic
+    BuildEveryCage(Puzzle, Scratch, !TraceTo, Result, Counted);
     if (Result.TooManyCandidates) return Result;
 
     Result.Board = EmptyBoard(std::max(Puzzle.Size, 0));
@@ -133,6 +154,90 @@ TSolveResult Solve(TPuzzle& Puzzle, TCandidateScratch& Scratch, TTraceLog& Log, 
     }
     Log.End();
     return Result;
+}
+
+TBoundedSolve SolveWithinMeter(const TPuzzle& Given) {
+    TBoundedSolve Out;
+    // No board can meet cages that leave a cell out, name one twice or reach off the board.
+    if (Given.Size < 1 || FirstCoverageFault(Given)) {
+        Out.Verdict = TBoundedSolve::bsNoSolution;
+        return Out;
+    }
+    TWorkBudget& Meter = zkgen::WorkMeter();
+    TPuzzle Puzzle = Given;
+    TCandidateScratch Scratch;
+    TSolveResult Built;
+    std::vector<size_t> Counted;
+    auto SpendOnCandidates = [&] {
+        Meter.Spend(std::max<int64_t>(LastCandidateWork(), 1));
+        return !Meter.Over();
+    };
+    if (!BuildEveryCage(Puzzle, Scratch, true, Built, Counted, SpendOnCandidates) || Built.TooManyCandidates)
+        return Out;
+
+    TBoardArray Board = EmptyBoard(Puzzle.Size);
+    zksearch::TSearchPulse Pulse;
+    auto Answered = [&](bool Solved) {
+        Out.Verdict = Solved ? TBoundedSolve::bsSolved : TBoundedSolve::bsNoSolution;
+        if (Solved) Out.Board = std::move(Board);
+        return Out;
+    };
+    if (!Counted.empty()) {
+        // The counter keeps to the meter by itself, and answers Unknown once it is spent.
+        int64_t Work = 0;
+        const TAnswer Answer = FirstSolutionByCount(Puzzle, Counted, Board, CountingWork, Work, [&] { Pulse.Look(); });
+        if (Answer != TAnswer::Unknown) return Answered(Answer == TAnswer::Yes);
+        if (Meter.Over()) return Out;
+        for (const size_t C : Counted)
+            if (Puzzle.Cages[C].Cells[0].Candidates.empty()) {
+                BuildCandidates(Puzzle.Cages[C], Puzzle.Size, Scratch);
+                if (!SpendOnCandidates()) return Out;
+            }
+    }
+
+    // The search in turns with the subtree oracle, as "Solve it" runs it, but each turn of
+    // the search gets no more steps than the meter has left: a search without a bound of
+    // its own (the oracle does not apply, or the turns have grown past any budget) would
+    // otherwise run on unmetered.
+    struct TMeterSpent {};
+    bool Solved = false;
+    try {
+        int64_t Turns = 0;
+        Solved = SearchTakingTurns(
+            Puzzle, Board, Turns,
+            [&](int64_t Budget, int64_t& Made) {
+                if (Meter.Over()) throw TMeterSpent{};
+                int64_t Steps = Budget;
+                bool ByMeter = false;
+                if (Meter.Limit() > 0) {
+                    const int64_t Left = Meter.Limit() - Meter.Used();
+                    if (Left <= 0) throw TMeterSpent{};
+                    if (Steps <= 0 || Steps > Left) {
+                        Steps = Left;
+                        ByMeter = true;
+                    }
+                }
+                Pulse.Budget = TWorkBudget(Steps);
+                const std::unique_ptr<zksearch::TSearchBase> Search =
+                    zksearch::PlanSearch(Puzzle, Board, Pulse, 0, zksearch::TSearchOrder::Pruned);
+                TAnswer Answer = TAnswer::Unknown;
+                try {
+                    Answer = Search->Run(0, 0) ? TAnswer::Yes : TAnswer::No;
+                } catch (const zksearch::TSearchPulse::TOutOfBudget&) {
+                }
+                Pulse.Budget = TWorkBudget();
+                Made += Search->Steps;
+                Meter.Spend(std::max<int64_t>(Search->Steps, 1));
+                if (Answer == TAnswer::Unknown && (ByMeter || Meter.Over())) throw TMeterSpent{};
+                return Answer;
+            },
+            [&] { Pulse.Look(); });
+    } catch (const TMeterSpent&) {
+        return Out;
+    }
+    // A no of either is a proof: the search went through its whole tree, the counter
+    // answers Unknown rather than no once the meter is spent.
+    return Answered(Solved);
 }
 
 }  // namespace zksolve

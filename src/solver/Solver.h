@@ -66,4 +66,17 @@ struct TSolveResult {
 TSolveResult Solve(TPuzzle& Puzzle, TCandidateScratch& Scratch, TTraceLog& Log, TTraceSink* TraceTo,
                    const std::function<void()>& BeforeListing = {});
 
+// The untraced solve, kept within the thread's work meter (zkgen::WorkMeter, a budget of
+// steps): the candidates' walks, the counter's nodes and the search's steps all spend it.
+// Where it answers, it answers as Solve does, with the plain order's first solution,
+// which "Solve it" plays; the puzzle is left as it is.
+struct TBoundedSolve {
+    enum TVerdict { bsSolved, bsNoSolution, bsCannotTell };
+    // Cannot tell: the meter ran out first, or a cage has more candidates than the solver
+    // takes (MaxCageCandidates), so the puzzle may have a solution all the same.
+    TVerdict Verdict = bsCannotTell;
+    TBoardArray Board;  // the solution when solved, else empty
+};
+TBoundedSolve SolveWithinMeter(const TPuzzle& Puzzle);
+
 }  // namespace zksolve

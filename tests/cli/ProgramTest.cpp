@@ -159,4 +159,25 @@ TEST(Program, TheDrawingProgramIsNotLookedUpOnThePath) {
     EXPECT_NE(R.Err.find("render needs " + D.Dir() + "zelkan-cli-drawing"), std::string::npos) << R.Err;
 }
 
+// The window's link strip, before any start-up, opens the help page beside the program:
+// the program's own folder, however it was started (through a link elsewhere too), is
+// found when the script comes to ask for it.
+TEST(Program, AScriptFindsTheProgramsOwnFolder) {
+    TTempDir D;
+    std::filesystem::create_directory(D.Path / "real");
+    const std::string Copy = D.Dir() + "real/zelkan-cli";
+    std::filesystem::copy_file(Cli, Copy);
+    std::filesystem::permissions(Copy, std::filesystem::perms::owner_all);
+    D.Write("real/help.html", "<p>help</p>\n");
+    std::filesystem::create_directory(D.Path / "elsewhere");
+    std::filesystem::create_symlink(Copy, D.Path / "elsewhere" / "zelkan-cli");
+    const std::string Script = D.Write("link.script", "click link\n");
+    for (const std::string& Program : {Copy, D.Dir() + "elsewhere/zelkan-cli"}) {
+        SCOPED_TRACE(Program);
+        const TRun R = RunProgram(Program, {"script", Script}, {}, D);
+        EXPECT_EQ(R.Status, 0) << R.Err;
+        EXPECT_EQ(R.Out, "{\"open\":\"file://" + D.Dir() + "real/help.html\"}\n");
+    }
+}
+
 }  // namespace

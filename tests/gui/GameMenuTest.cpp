@@ -2,6 +2,7 @@
 // item and shortcut reaches the aid it names, the client area below the bar is the
 // window it always was, and the keys that type characters still go to the key handler.
 #include <QComboBox>
+#include <algorithm>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMenu>
@@ -10,14 +11,22 @@
 #include <QPrinter>
 #include <QSettings>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTimer>
+#include <algorithm>
+#include <cmath>
 
 #include "GuiSupport.h"
 #include "shell/ExplainStrip.h"
 #include "shell/GameShell.h"
+#include "model/CellText.h"
+#include "platform/qt/GridPainting.h"
 #include "shell/PlayerView.h"
+#include "game/ErrorMarks.h"
+#include "model/CellText.h"
+#include "solver/Solver.h"
 
 namespace {
 
@@ -117,6 +126,32 @@ std::function<int(QDialog&)> ChooseFile(const std::string& Path) {
 }
 std::function<int(QDialog&)> No() {
     return [](QDialog&) { return int(QMessageBox::No); };
+}
+// An answer of the print dialog that prints into a PDF file.
+std::function<int(QDialog&)> PrintTo(const std::string& Path) {
+    return [Path](QDialog& D) {
+        auto* P = qobject_cast<QPrintDialog*>(&D);
+        EXPECT_NE(P, nullptr);
+        if (!P) return int(QDialog::Rejected);
+        P->printer()->setOutputFormat(QPrinter::PdfFormat);
+        P->printer()->setOutputFileName(QString::fromStdString(Path));
+        return int(QDialog::Accepted);
+    };
+}
+// An answer of the page's dialog: the content of that name chosen (none: as it opens);
+// Shown receives the name of the one checked as it opened.
+std::function<int(QDialog&)> TakeThePage(const char* Name = nullptr, std::string* Shown = nullptr) {
+    return [=](QDialog& D) {
+        EXPECT_EQ(D.objectName(), "PrintChoiceDialog");
+        for (QRadioButton* B : D.findChildren<QRadioButton*>())
+            if (B->isChecked() && Shown) *Shown = B->objectName().toStdString();
+        if (Name) {
+            auto* B = D.findChild<QRadioButton*>(QLatin1String(Name));
+            EXPECT_NE(B, nullptr) << Name;
+            if (B) B->setChecked(true);
+        }
+        return int(QDialog::Accepted);
+    };
 }
 
 TEST_F(TGameGuiTest, TheMenuBarSitsAboveTheClientAreaThatStaysAsItWas) {
@@ -387,19 +422,14 @@ TEST_F(TGameGuiTest, RestartAsksBeforeItWipesTheEntries) {
 TEST_F(TGameGuiTest, PrintAndExportPdfDrawTheBoardOnAPage) {
     Start();
     const std::string Pdf = Home.Dir() + "board.pdf";
+    Answers.push_back(TakeThePage());
     Answers.push_back(ChooseFile(Pdf));
     Act("actionExportPdf")->trigger();
     EXPECT_EQ(ReadFile(Pdf).substr(0, 5), "%PDF-");
 
     const std::string Printed = Home.Dir() + "printed.pdf";
-    Answers.push_back([&](QDialog& D) {
-        auto* P = qobject_cast<QPrintDialog*>(&D);
-        EXPECT_NE(P, nullptr);
-        if (!P) return int(QDialog::Rejected);
-        P->printer()->setOutputFormat(QPrinter::PdfFormat);
-        P->printer()->setOutputFileName(QString::fromStdString(Printed));
-        return int(QDialog::Accepted);
-    });
+    Answers.push_back(TakeThePage());
+    Answers.push_back(PrintTo(Printed));
     Key(Qt::Key_P, Qt::ControlModifier);
     const std::string Out = ReadFile(Printed);
     EXPECT_EQ(Out.substr(0, 5), "%PDF-");
@@ -534,8 +564,10 @@ TEST_F(TGameGuiTest, ProgressIsOfferedAgainWhenTheProgramStartsAgain) {
     Act("actionUndo")->trigger();
     EXPECT_EQ(Shell->Session().Notes().At(3, 3), 0) << "so does the history";
 
-    // The default case's own progress is offered as it loads.
-    Act("actionRecent1")->trigger();
+    // The default case's own progress is offered as it loads; the made puzzle stands
+    // above it in the recent list.
+    EXPECT_TRUE(Act("actionRecent1")->toolTip().endsWith("5x5-easy-1234.txt")) << Act("actionRecent1")->toolTip().toStdString();
+    Act("actionRecent2")->trigger();
     EXPECT_EQ(Form->Label1.Caption(), "Current puzzle: vazo1.txt");
     Type(2, 2, '2');
     Stop();
@@ -557,6 +589,225 @@ TEST_F(TGameGuiTest, AnUnwritableDataFolderShowsOneMessageAndTheGameGoesOn) {
     EXPECT_TRUE(Seen[0].startsWith("Your progress could not be saved: ")) << Seen[0].toStdString();
     Type(2, 0, '3');
     EXPECT_EQ(Form->FilledCount, 3);
+}
+
+// The values of a page's board, row by row, 0 where a cell shows none.
+TBoardValues ValuesOfPage(const TBoardPicture& Page) {
+    TBoardValues V;
+    V.N = Page.Cols;
+    for (int R = 0; R < Page.Rows; ++R)
+        for (int C = 0; C < Page.Cols; ++C) V.Cells.push_back(CellValue(Page.At(C, R).Text));
+    return V;
+}
+
+// The solver's board for the puzzle on the window, as "Solve it" finds it.
+TBoardArray SolversBoard(const TForm1& F) {
+    TPuzzle P = F.Puzzle;
+    TCandidateScratch Scratch;
+    TTraceLog Log;
+    const zksolve::TSolveResult R = zksolve::Solve(P, Scratch, Log, nullptr);
+    EXPECT_TRUE(R.Solved);
+    return R.Board;
+}
+
+// A solution page: its values are the solver's board, and by the rules a full board with
+// no repeat and no cage that misses; the cages drawn are the board's own.
+void ExpectTheSolutionPage(const TForm1& F, const TBoardPicture& Page) {
+    const int32_t N = F.BoardSize;
+    ASSERT_EQ(Page.Cols, N);
+    const TBoardArray Solved = SolversBoard(F);
+    const TBoardValues Values = ValuesOfPage(Page);
+    for (int R = 0; R < N; ++R)
+        for (int C = 0; C < N; ++C) {
+            EXPECT_EQ(Values.At(C, R), BoardAt(Solved, C, R)) << C << "," << R;
+            EXPECT_EQ(Page.At(C, R).Text.substr(1), F.BoardGrid.Cells(C, R).substr(1)) << C << "," << R;
+        }
+    EXPECT_EQ(std::count(Values.Cells.begin(), Values.Cells.end(), 0), 0);
+    EXPECT_FALSE(FindErrorMarks(Values, F.Cages).Any());
+}
+
+TEST_F(TGameGuiTest, ThePageIsBlankAsPlayedOrTheSolutionAndTheChoiceIsRemembered) {
+    Start();
+    Type(0, 0, '1');
+    Form->BoardGrid.SetCol(1);
+    Form->BoardGrid.SetRow(1);
+    Key(Qt::Key_2, Qt::ControlModifier);
+    ASSERT_EQ(Shell->Session().Notes().At(1, 1), NoteBit(2));
+
+    // The first time the page is the board as played; the help names the book.
+    std::string Shown;
+    QString Help;
+    Answers.push_back([&](QDialog& D) {
+        auto* Line = D.findChild<QLabel*>("help");
+        EXPECT_NE(Line, nullptr);
+        if (Line) Help = Line->text();
+        return TakeThePage("blank", &Shown)(D);
+    });
+    const std::string Blank = Home.Dir() + "blank.pdf";
+    Answers.push_back(ChooseFile(Blank));
+    Act("actionExportPdf")->trigger();
+    EXPECT_EQ(Shown, "played");
+    EXPECT_TRUE(Help.contains("zelkan-cli book --size N --count COUNT -o FILE.pdf")) << Help.toStdString();
+    EXPECT_TRUE(Help.contains("zelkan-cli book --help")) << Help.toStdString();
+    EXPECT_EQ(ReadFile(Blank).substr(0, 5), "%PDF-");
+    ASSERT_TRUE(Shell->LastPage());
+    for (int R = 0; R < 4; ++R)
+        for (int C = 0; C < 4; ++C) {
+            const TBoardPicture::TCell& Cell = Shell->LastPage()->Board.At(C, R);
+            EXPECT_EQ(Cell.Text, " " + Form->BoardGrid.Cells(C, R).substr(1)) << C << "," << R;
+            EXPECT_EQ(Cell.Notes, 0) << C << "," << R;
+        }
+
+    // Print opens with that choice; the solution is the solver's.
+    const std::string Printed = Home.Dir() + "solution.pdf";
+    Answers.push_back(TakeThePage("solution", &Shown));
+    Answers.push_back(PrintTo(Printed));
+    Key(Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(Shown, "blank");
+    EXPECT_EQ(ReadFile(Printed).substr(0, 5), "%PDF-");
+    ASSERT_TRUE(Shell->LastPage());
+    EXPECT_EQ(Shell->LastPage()->Heading, "Current puzzle: vazo1.txt - solution");
+    ExpectTheSolutionPage(*Form, Shell->LastPage()->Board);
+    EXPECT_EQ(Value(0, 0), '1') << "the board is left as played";
+
+    // As played: the value and the note.
+    Answers.push_back(TakeThePage("played", &Shown));
+    Answers.push_back(ChooseFile(Home.Dir() + "played.pdf"));
+    Act("actionExportPdf")->trigger();
+    EXPECT_EQ(Shown, "solution");
+    ASSERT_TRUE(Shell->LastPage());
+    EXPECT_EQ(Shell->LastPage()->Board.At(0, 0).Text, Form->BoardGrid.Cells(0, 0));
+    EXPECT_EQ(Shell->LastPage()->Board.At(1, 1).Notes, NoteBit(2));
+    EXPECT_EQ(Shell->LastPage()->Board.SelectedCol, -1);
+
+    // Kept across runs; cancelled, nothing else is asked.
+    Stop();
+    Start();
+    Seen.clear();
+    Answers.push_back([&](QDialog& D) {
+        TakeThePage(nullptr, &Shown)(D);
+        return int(QDialog::Rejected);
+    });
+    Key(Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(Shown, "played");
+    EXPECT_EQ(Seen, std::vector<QString>{"PrintChoiceDialog"});
+    EXPECT_FALSE(Shell->LastPage());
+}
+
+TEST_F(TGameGuiTest, ASolutionPageHoldsTheSolversBoardOfEachSize) {
+    Start();
+    for (const std::string& Case : {std::string(ZELKAN_CASES_DIR) + "/medium6x6.txt",
+                                    std::string(ZELKAN_CASES_DIR) + "/hard9x9.txt", FixturePath("big-cage-9.txt")}) {
+        SCOPED_TRACE(Case);
+        Shell->Session().OpenCase(Case);
+        Settle();
+        Answers.push_back(TakeThePage("solution"));
+        const std::string Pdf = Home.Dir() + "page.pdf";
+        Answers.push_back(ChooseFile(Pdf));
+        Act("actionExportPdf")->trigger();
+        EXPECT_EQ(ReadFile(Pdf).substr(0, 5), "%PDF-");
+        ASSERT_TRUE(Shell->LastPage());
+        ExpectTheSolutionPage(*Form, Shell->LastPage()->Board);
+        EXPECT_EQ(Form->FilledCount, 0) << "nothing is put on the board";
+    }
+}
+
+struct TNoPage {
+    const char* Name;
+    std::function<std::string()> Case;
+    const char* Said;
+};
+
+// No solution to print: said, and neither a printer nor a file is asked for.
+TEST_F(TGameGuiTest, WithoutASolutionToPrintThatIsSaidAndNothingIsDrawn) {
+    Start();
+    const std::vector<TNoPage> Rows{
+        {"NoSolution", [] { return ReadFile(FixturePath("cli-none4.txt")); },
+         "This puzzle has no solution, so there is none to print."},
+        {"PastTheBudget",
+         [] {
+             std::string Cells;
+             for (int R = 1; R <= 6; ++R)
+                 for (int C = 1; C <= 6; ++C)
+                     Cells += (Cells.empty() ? "" : ",") + std::string("(") + std::to_string(C) + "," +
+                              std::to_string(R) + ")";
+             return "6\n" + Cells + "\n126 +\n";
+         },
+         "The solution of this puzzle could not be found within the work budget, so there is none to print."},
+    };
+    for (const TNoPage& Row : Rows)
+        for (const char* Item : {"actionExportPdf", "actionPrint"}) {
+            SCOPED_TRACE(std::string(Row.Name) + " " + Item);
+            Shell->Session().OpenCase(Home.Write(std::string(Row.Name) + ".txt", Row.Case()));
+            Settle();
+            Seen.clear();
+            Answers.push_back(TakeThePage("solution"));
+            Act(Item)->trigger();
+            EXPECT_EQ(Seen, (std::vector<QString>{"PrintChoiceDialog", Row.Said}));
+            EXPECT_FALSE(Shell->LastPage());
+        }
+}
+
+TEST_F(TGameGuiTest, ANewPuzzleSaysWhereItIsKeptAndComesBackFromOpenRecent) {
+    Start();
+    QString Told;
+    Answers.push_back([&](QDialog& D) {
+        D.findChild<QSpinBox*>("size")->setValue(4);
+        D.findChild<QComboBox*>("difficulty")->setCurrentText("easy");
+        D.findChild<QLineEdit*>("seed")->setText("4321");
+        auto* Kept = D.findChild<QLabel*>("kept");
+        EXPECT_NE(Kept, nullptr);
+        if (Kept) Told = Kept->text();
+        return int(QDialog::Accepted);
+    });
+    Key(Qt::Key_N, Qt::ControlModifier);
+    const std::string Folder = DataDir() + "/puzzles";
+    EXPECT_TRUE(Told.contains(QString::fromStdString(Folder))) << Told.toStdString();
+    EXPECT_TRUE(Told.contains("Open recent")) << Told.toStdString();
+    QTRY_COMPARE_WITH_TIMEOUT(Form->Label1.Caption(), std::string("Current puzzle: 4x4 easy #4321"), 20000);
+    const std::string Made = Form->CaseFileName;
+    EXPECT_EQ(Made, Folder + "/4x4-easy-4321.txt");
+    std::vector<std::string> Texts;
+    for (int R = 0; R < 4; ++R)
+        for (int C = 0; C < 4; ++C) Texts.push_back(Form->BoardGrid.Cells(C, R));
+    Settle();
+    EXPECT_EQ(Act("actionRecent1")->toolTip().toStdString(), Made);
+    EXPECT_EQ(Act("actionRecent2")->toolTip().toStdString(), Home.Dir() + "vazo1.txt");
+    EXPECT_EQ(Form->OpenDialog1.InitialDir, Home.Dir()) << "the open dialog stays with the player's own cases";
+
+    // Away to the default case and back to the made puzzle through Open recent.
+    Act("actionRecent2")->trigger();
+    EXPECT_EQ(Form->Label1.Caption(), "Current puzzle: vazo1.txt");
+    Settle();
+    Act("actionRecent2")->trigger();
+    EXPECT_EQ(Form->CaseFileName, Made);
+    std::vector<std::string> Again;
+    for (int R = 0; R < 4; ++R)
+        for (int C = 0; C < 4; ++C) Again.push_back(Form->BoardGrid.Cells(C, R));
+    EXPECT_EQ(Again, Texts);
+}
+
+// With no data folder to keep it in, a new puzzle lasts only this run: said so, and kept
+// out of Open recent, where it would be gone next time.
+TEST_F(TGameGuiTest, ANewPuzzleKeptOnlyForThisRunStaysOutOfOpenRecent) {
+    Home.Write("data", "a file where the data folder should be");
+    Start();
+    QString Told;
+    Answers.push_back([&](QDialog& D) {
+        D.findChild<QSpinBox*>("size")->setValue(4);
+        D.findChild<QLineEdit*>("seed")->setText("99");
+        if (auto* Kept = D.findChild<QLabel*>("kept")) Told = Kept->text();
+        return int(QDialog::Accepted);
+    });
+    Key(Qt::Key_N, Qt::ControlModifier);
+    EXPECT_TRUE(Told.contains("cannot be written")) << Told.toStdString();
+    QTRY_COMPARE_WITH_TIMEOUT(Form->BoardSize, 4, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!Shell->Making(), 20000);
+    Settle();
+    ASSERT_NE(Form->CaseFileName, Home.Dir() + "vazo1.txt");
+    QMenu* Recent = Shell->MenuBar()->findChild<QMenu*>("menuRecent");
+    for (QAction* A : Recent->actions()) EXPECT_NE(A->toolTip().toStdString(), Form->CaseFileName);
+    EXPECT_EQ(Act("actionRecent1")->toolTip().toStdString(), Home.Dir() + "vazo1.txt");
 }
 
 }  // namespace
@@ -803,7 +1054,8 @@ TEST_F(TPlayerGuiTest, ThePlayerLayoutScalesTheBoardWithTheWindowAndIsRemembered
         EXPECT_GT(Cell, Last) << C.Window.width() << "x" << C.Window.height() << ": cells grow with the window";
         Last = Cell;
         EXPECT_TRUE(Board->rect().contains(B)) << "the whole board shows";
-        EXPECT_GE(std::min(B.width(), B.height()) + 2 * 8 + 1, std::min(Board->width(), Board->height()))
+        // Less a pixel a cell at most: a cell is a whole number of pixels.
+        EXPECT_GE(std::min(B.width(), B.height()) + 2 * 8 + Form->BoardSize + 1, std::min(Board->width(), Board->height()))
             << "the board fills its side of the canvas";
         // Nothing of the view lies over another part of it.
         std::vector<QRect> Parts;
@@ -845,6 +1097,234 @@ TEST_F(TPlayerGuiTest, ThePlayerLayoutScalesTheBoardWithTheWindowAndIsRemembered
     EXPECT_FALSE(Shell->Session().Highlight) << "and goes with it, as the player never chose it";
     EXPECT_EQ(Face->ClientArea()->size(), QSize(1118, 725)) << "the classic window is as designed";
     EXPECT_EQ(Face->Window()->size(), Classic);
+}
+
+}  // namespace
+
+namespace {
+
+// The player layout's board as the screen shows it: its pixels, grabbed from the widget.
+class TPlayerBoardTest : public TPlayerGuiTest {
+protected:
+    TPlayerView* View = nullptr;
+
+    // The window on Case, in the player layout, at Size.
+    void StartLarge(const std::string& Case, QSize Size) {
+        Stop();
+        Start(Case);
+        if (!Shell->PlayerLayout()) Key(Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
+        View = Shell->PlayerLayout();
+        ASSERT_NE(View, nullptr);
+        Face->Window()->resize(Size);
+        Settle();
+    }
+    QImage Shot() const {
+        Settle();
+        return View->Board()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
+    // Where a cell of the window's grid lies on the board's pixels.
+    QRect CellOnBoard(int C, int R) const {
+        const TRect T = Form->BoardGrid.CellRect(C, R);
+        const double S = View->Board()->Scale();
+        const QPointF O = View->Board()->Origin();
+        return QRectF(O.x() + T.Left * S, O.y() + T.Top * S, (T.Right - T.Left) * S, (T.Bottom - T.Top) * S).toRect();
+    }
+    void Select(int C, int R) {
+        Form->BoardGrid.SetCol(C);
+        Form->BoardGrid.SetRow(R);
+        Settle();
+    }
+};
+
+bool IsRed(QRgb P) { return qRed(P) == 255 && qGreen(P) == 0 && qBlue(P) == 0; }
+bool IsGridLine(QRgb P) { return (P & 0xffffff) == (QtColor(clSilver).rgb() & 0xffffff); }
+// Text of any ink: dark, and not a cage line.
+bool IsInk(QRgb P) { return qGray(P) < 170 && !(qRed(P) > 200 && qGreen(P) < 80); }
+
+// A stretch of line pixels (cage red or grid silver) met along a row or a column.
+struct TLineRun {
+    int From = 0, Length = 0;
+    QRgb Colour = 0;
+    bool OneColour = true;
+    double Centre() const { return From + (Length - 1) / 2.0; }
+};
+
+std::vector<TLineRun> LineRuns(const QImage& Image, bool Across, int At) {
+    std::vector<TLineRun> Runs;
+    const int End = Across ? Image.width() : Image.height();
+    bool In = false;
+    for (int T = 0; T < End; ++T) {
+        const QRgb P = Across ? Image.pixel(T, At) : Image.pixel(At, T);
+        const bool Line = IsRed(P) || IsGridLine(P);
+        if (Line && !In) Runs.push_back({T, 0, P, true});
+        if (Line) {
+            ++Runs.back().Length;
+            if ((P & 0xffffff) != (Runs.back().Colour & 0xffffff)) Runs.back().OneColour = false;
+        }
+        In = Line;
+    }
+    return Runs;
+}
+
+// The ink pixels of a part of a picture, and what has ink in After but not in Before.
+struct TInk {
+    std::vector<QPoint> Points;
+    QRect Box;
+    void Add(QPoint P) {
+        Points.push_back(P);
+        Box = Box.isNull() ? QRect(P, QSize(1, 1)) : Box.united(QRect(P, QSize(1, 1)));
+    }
+};
+TInk InkPixels(const QImage& After, const QRect& Part, const QImage* Before = nullptr) {
+    TInk Ink;
+    for (int Y = Part.top(); Y <= Part.bottom(); ++Y)
+        for (int X = Part.left(); X <= Part.right(); ++X)
+            if (IsInk(After.pixel(X, Y)) && !(Before && IsInk(Before->pixel(X, Y)))) Ink.Add(QPoint(X, Y));
+    return Ink;
+}
+// Whether any ink pixel has a cage line's pixel next to it.
+bool TouchesRed(const QImage& Image, const TInk& Ink) {
+    for (const QPoint& P : Ink.Points)
+        for (int DY = -1; DY <= 1; ++DY)
+            for (int DX = -1; DX <= 1; ++DX)
+                if (Image.rect().contains(P + QPoint(DX, DY)) && IsRed(Image.pixel(P + QPoint(DX, DY)))) return true;
+    return false;
+}
+// The bands of rows (or columns) of a box that hold ink, in order.
+std::vector<std::pair<int, int>> InkBands(const TInk& Ink, bool Rows) {
+    std::vector<int> Lines;
+    for (const QPoint& P : Ink.Points) Lines.push_back(Rows ? P.y() : P.x());
+    std::sort(Lines.begin(), Lines.end());
+    Lines.erase(std::unique(Lines.begin(), Lines.end()), Lines.end());
+    std::vector<std::pair<int, int>> Bands;
+    for (const int L : Lines)
+        if (!Bands.empty() && Bands.back().second == L - 1)
+            Bands.back().second = L;
+        else
+            Bands.push_back({L, L});
+    return Bands;
+}
+
+TEST_F(TPlayerBoardTest, CellsAreSquareAndEveryLineIsACleanCageRedOrGridSilverAtEverySize) {
+    const std::string Hard = std::string(ZELKAN_CASES_DIR) + "/hard9x9.txt";
+    struct TCase {
+        std::string Case;
+        QSize Window;
+    };
+    const TCase Cases[] = {
+        {"", {500, 460}},  {"", {620, 1000}}, {"", {1300, 640}},
+        {Hard, {560, 520}}, {Hard, {700, 1050}}, {Hard, {1400, 760}}, {Hard, {1000, 1000}},
+    };
+    for (const TCase& C : Cases) {
+        StartLarge(C.Case, C.Window);
+        if (HasFatalFailure()) return;
+        const std::string At = std::to_string(C.Window.width()) + "x" + std::to_string(C.Window.height()) + " " +
+                               (C.Case.empty() ? "vazo1" : "hard9x9");
+        const int N = Form->BoardSize;
+        const QImage Image = Shot();
+        // Through the middle of a row and of a column of cells that hold no text there.
+        const int Mid = N / 2;
+        const std::vector<TLineRun> Across = LineRuns(Image, true, CellOnBoard(0, Mid).center().y());
+        const std::vector<TLineRun> Down = LineRuns(Image, false, CellOnBoard(Mid, 0).center().x());
+        ASSERT_EQ(Across.size(), size_t(N + 1)) << At << ": the frame's two sides and a line between each two cells";
+        ASSERT_EQ(Down.size(), size_t(N + 1)) << At;
+        std::vector<double> Pitches;
+        for (const bool IsAcross : {true, false}) {
+            const std::vector<TLineRun>& Runs = IsAcross ? Across : Down;
+            EXPECT_TRUE(IsRed(Runs.front().Colour) && IsRed(Runs.back().Colour)) << At << ": the board is framed in red";
+            for (int I = 0; I < N + 1; ++I) {
+                EXPECT_TRUE(Runs[size_t(I)].OneColour) << At << ": line " << I << " is one colour, not striped";
+                if (I == 0 || I == N) continue;
+                // The line between cell I - 1 and cell I: the cage's red where a cage ends there.
+                const std::string Text = IsAcross ? Form->BoardGrid.Cells(I - 1, Mid) : Form->BoardGrid.Cells(Mid, I - 1);
+                const bool Border = CellEdgeIsBorder(Text, IsAcross ? 1 : 2);
+                EXPECT_EQ(IsRed(Runs[size_t(I)].Colour), Border) << At << ": line " << I << (IsAcross ? " across" : " down");
+                if (Border) {
+                    EXPECT_GE(Runs[size_t(I)].Length, 2) << At << ": a cage line is thicker than a pixel";
+                } else {
+                    EXPECT_TRUE(IsGridLine(Runs[size_t(I)].Colour)) << At << ": line " << I;
+                }
+                if (I > 1) Pitches.push_back(Runs[size_t(I)].Centre() - Runs[size_t(I - 1)].Centre());
+            }
+        }
+        // Every cell as wide as high and as large as every other.
+        const auto [Least, Most] = std::minmax_element(Pitches.begin(), Pitches.end());
+        EXPECT_LE(*Most - *Least, 1.0) << At << ": from " << *Least << " to " << *Most << " pixels a cell";
+        const double FrameWide = Across.back().From + Across.back().Length - Across.front().From;
+        const double FrameHigh = Down.back().From + Down.back().Length - Down.front().From;
+        EXPECT_LE(std::abs(FrameWide - FrameHigh), 1.0) << At << ": the board is " << FrameWide << " x " << FrameHigh;
+    }
+}
+
+// A 9 x 9 case whose first cage in each row carries a label of its own, from the widest
+// products a 9 x 9 board has to a single cell.
+std::string LabelCase(const std::vector<std::pair<int, std::string>>& FirstCages) {
+    std::string Text = "9\n";
+    for (size_t R = 0; R < FirstCages.size(); ++R) {
+        const auto& [Cells, Target] = FirstCages[R];
+        auto Row = [&](int From, int To) {
+            std::string L;
+            for (int C = From; C <= To; ++C) L += (C > From ? "," : "") + ("(" + std::to_string(C) + "," + std::to_string(R + 1) + ")");
+            return L + "\n";
+        };
+        Text += Row(1, Cells) + Target + "\n";
+        if (Cells < 9) Text += Row(Cells + 1, 9) + "30 +\n";
+    }
+    return Text;
+}
+
+TEST_F(TPlayerBoardTest, LabelsValuesAndNotesKeepClearOfEachOtherAndOfTheCageLines) {
+    const std::vector<std::pair<int, std::string>> Rows = {
+        {4, "1120 x"}, {3, "168 x"}, {3, "504 x"}, {2, "72 x"}, {3, "22 +"},
+        {2, "4 /"},    {2, "8 -"},   {1, "8 ="},  {9, "362880 x"},
+    };
+    Home.Write("labels.txt", LabelCase(Rows));
+    for (const QSize Window : {QSize(520, 560), QSize(760, 820), QSize(1100, 1040)}) {
+        StartLarge(Home.Dir() + "labels.txt", Window);
+        if (HasFatalFailure()) return;
+        ASSERT_EQ(Form->BoardSize, 9);
+        const std::string At = std::to_string(Window.width()) + "x" + std::to_string(Window.height());
+        for (int R = 0; R < 9; ++R) {
+            const std::string Label = Rows[size_t(R)].second;
+            const QRect Cell = CellOnBoard(0, R);
+            Select(0, R);
+            const QImage Bare = Shot();
+            const TInk LabelInk = InkPixels(Bare, Cell);
+            ASSERT_FALSE(LabelInk.Points.empty()) << At << " " << Label;
+            EXPECT_FALSE(TouchesRed(Bare, LabelInk)) << At << " " << Label << ": the label keeps off the cage lines";
+            EXPECT_TRUE(Cell.contains(LabelInk.Box)) << At << " " << Label << ": the label stays inside its cell";
+
+            // Every note digit: three rows of three, clear of the label, large enough to read.
+            for (int D = 1; D <= 9; ++D) Shell->Session().ToggleNote(D);
+            const QImage Noted = Shot();
+            const TInk Notes = InkPixels(Noted, Cell, &Bare);
+            for (int D = 1; D <= 9; ++D) Shell->Session().ToggleNote(D);
+            ASSERT_FALSE(Notes.Points.empty()) << At << " " << Label;
+            const auto NoteRows = InkBands(Notes, true), NoteColumns = InkBands(Notes, false);
+            EXPECT_EQ(NoteRows.size(), 3u) << At << " " << Label << ": the notes' rows do not run together";
+            EXPECT_EQ(NoteColumns.size(), 3u) << At << " " << Label;
+            for (const auto& [Top, Bottom] : NoteRows)
+                EXPECT_GE((Bottom - Top + 1) * 7, Cell.height()) << At << " " << Label << ": a note is " << Bottom - Top + 1
+                                                                  << " pixels high in a cell of " << Cell.height();
+            EXPECT_GT(Notes.Box.top(), LabelInk.Box.bottom() + 1) << At << " " << Label << ": the notes lie under the label";
+            EXPECT_FALSE(TouchesRed(Noted, Notes)) << At << " " << Label;
+
+            // The value: under the label with room between them, and off the cage lines.
+            QTest::keyClick(View->Board(), '8');
+            ASSERT_EQ(Value(0, R), '8');
+            const QImage Valued = Shot();
+            const TInk ValueInk = InkPixels(Valued, Cell, &Bare);
+            ASSERT_FALSE(ValueInk.Points.empty()) << At << " " << Label;
+            // Room between them, a sixteenth of the cell at least: not merely not touching.
+            EXPECT_GE(ValueInk.Box.top() - LabelInk.Box.bottom() - 1, Cell.height() / 16)
+                << At << " " << Label << ": the value's top " << ValueInk.Box.top() << ", the label's foot "
+                << LabelInk.Box.bottom();
+            EXPECT_FALSE(TouchesRed(Valued, ValueInk)) << At << " " << Label;
+            EXPECT_GE(ValueInk.Box.height(), LabelInk.Box.height()) << At << " " << Label << ": the value is the larger";
+            // Cleared again, so that the next start's board is as bare.
+            QTest::keyClick(View->Board(), ' ');
+        }
+    }
 }
 
 }  // namespace

@@ -236,6 +236,8 @@ struct TShellWindow {
                 Messages.push_back(Box->text().toStdString());
                 return int(QMessageBox::Ok);
             }
+            // What goes on a printed page: the board as it opens.
+            if (D.objectName() == QLatin1String("PrintChoiceDialog")) return int(QDialog::Accepted);
             auto* Chooser = qobject_cast<QFileDialog*>(&D);
             if (!Chooser || Files.empty()) return int(QDialog::Rejected);
             Chooser->selectFile(QString::fromStdString(Files.front()));
