@@ -73,11 +73,13 @@ int BudgetSpent(bool Json, std::ostream& Out) {
 }
 
 // The count and every step get verify's work budget each, and all of them together
-// verify's time, so that a hostile case (one cage over the whole board) is answered within
-// a second, as verify answers it.
+// verify's time from the start of the case, its reading included, so that a hostile case
+// (one cage over the whole board) is answered within a second, as verify answers it.
 class TBudgetedWork {
 public:
-    TBudgetedWork() : Outer(zkgen::WorkMeter()), Deadline(TWorkBudget::TClock::now() + VerifyTimeBudget) { Restart(); }
+    explicit TBudgetedWork(TWorkBudget::TClock::time_point ADeadline) : Outer(zkgen::WorkMeter()), Deadline(ADeadline) {
+        Restart();
+    }
     ~TBudgetedWork() { zkgen::WorkMeter() = Outer; }
     TBudgetedWork(const TBudgetedWork&) = delete;
     TBudgetedWork& operator=(const TBudgetedWork&) = delete;
@@ -89,8 +91,9 @@ private:
     const TWorkBudget::TClock::time_point Deadline;
 };
 
-int ExplainPath(const TPuzzle& P, const std::string& File, bool Json, std::ostream& Out, std::ostream& Err) {
-    TBudgetedWork Work;
+int ExplainPath(const TPuzzle& P, const std::string& File, bool Json, TWorkBudget::TClock::time_point Deadline,
+                std::ostream& Out, std::ostream& Err) {
+    TBudgetedWork Work(Deadline);
     const zkexp::TExplainer Explainer(P.Size, P.Cages, VerifyWorkBudget);
     if (Work.Spent()) return BudgetSpent(Json, Out);
     zkexp::TBoardState Board = Explainer.EmptyState();
@@ -152,6 +155,7 @@ int ExplainPath(const TPuzzle& P, const std::string& File, bool Json, std::ostre
 int RunExplain(const TExplainOptions& Options, std::ostream& ToOut, std::ostream& ToErr) {
     const int Status = ForEachCase(
         {Options.File}, 1, ToOut, ToErr, [&](const std::string& File, std::ostream& Out, std::ostream& Err) -> int {
+            const TWorkBudget::TClock::time_point Deadline = TWorkBudget::TClock::now() + VerifyTimeBudget;
             const TCaseFile Case = ReadCaseFile(File);
             if (!Case.Missing.empty()) {
                 Err << "zelkan-cli: " << EscapeControls(File) << ": " << Case.Missing << '\n';
@@ -168,7 +172,7 @@ int RunExplain(const TExplainOptions& Options, std::ostream& ToOut, std::ostream
                 for (const std::string& F : Faults) Err << "zelkan-cli: " << EscapeControls(File) << ": " << F << '\n';
                 return exBadInput;
             }
-            return ExplainPath(Case.Reading.Puzzle, File, Options.Json, Out, Err);
+            return ExplainPath(Case.Reading.Puzzle, File, Options.Json, Deadline, Out, Err);
         });
     return FinishOutput(Status, ToOut, ToErr);
 }

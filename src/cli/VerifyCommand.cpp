@@ -17,6 +17,9 @@ int RunVerify(const TVerifyOptions& Options, std::ostream& ToOut, std::ostream& 
     return ForEachCase(
         Options.Files, JobsToUse(Options.Jobs), ToOut, ToErr,
         [&](const std::string& File, std::ostream& Out, std::ostream& Err) -> int {
+            // Everything the case takes before its answer keeps to this: the counts of the
+            // cages' candidates, the count of solutions and the rating.
+            const TWorkBudget::TClock::time_point Deadline = TWorkBudget::TClock::now() + VerifyTimeBudget;
             const TCaseFile Case = ReadCaseFile(File);
             if (!Case.Missing.empty()) {
                 Err << "zelkan-cli: " << EscapeControls(File) << ": " << Case.Missing << '\n';
@@ -46,22 +49,26 @@ int RunVerify(const TVerifyOptions& Options, std::ostream& ToOut, std::ostream& 
             }
 
             TCountResult Count;
-            const TWorkBudget::TClock::time_point Deadline = TWorkBudget::TClock::now() + VerifyTimeBudget;
             if (P.Size >= 4) {
+                TWorkBudget Clock = TWorkBudget::Until(Deadline);
                 for (size_t K = 0; K < P.Cages.size(); ++K) {
                     TCagerec& Cage = P.Cages[K];
                     // Counted, not listed: the report needs only how many, and a count takes
                     // a fraction of the time and none of the memory of the lists.
                     int64_t Counted = 0;
-                    RunGuarded([&] { Counted = CountCageCandidates(Cage, P.Size); });
+                    RunGuarded([&] { Counted = CountCageCandidates(Cage, P.Size, Clock); });
                     Out << "cage " << K + 1 << " at ";
                     if (Cage.Cells.empty())
                         Out << "no cell";
                     else
                         Out << '(' << Cage.Cells[0].Col + 1 << ',' << Cage.Cells[0].Row + 1 << ')';
+                    Out << ": " << (Cage.Op == ' ' ? '?' : Cage.Op) << ' ' << Cage.Target << ", ";
+                    if (Counted == CandidatesUnknown) {
+                        Out << "candidates unknown, work budget spent\n";
+                        continue;
+                    }
                     const int64_t Candidates = Counted > MaxCageCandidates ? 0 : Counted;
-                    Out << ": " << (Cage.Op == ' ' ? '?' : Cage.Op) << ' ' << Cage.Target << ", " << Candidates
-                        << (Candidates == 1 ? " candidate\n" : " candidates\n");
+                    Out << Candidates << (Candidates == 1 ? " candidate\n" : " candidates\n");
                 }
                 RunGuarded([&] {
                     Count =

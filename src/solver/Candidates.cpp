@@ -96,8 +96,11 @@ namespace {
 // What BuildCandidates does for a cage, on a board of side BoardSize: with a cage to fill
 // (Lists) the candidates go into its cells' lists; without, they are only counted. Both
 // show the same messages and raise the same errors. The count, or MaxCageCandidates + 1
-// when the cage passes the limit (the lists then stay empty and the message is shown).
-int64_t MakeCandidates(const TCagerec& Cage, TCagerec* Lists, int32_t BoardSize, TCandidateScratch& Scratch) {
+// when the cage passes the limit (the lists then stay empty and the message is shown). A
+// count alone may be given a budget; spent, the answer is CandidatesUnknown and no message
+// is shown, since nothing is known of the limit.
+int64_t MakeCandidates(const TCagerec& Cage, TCagerec* Lists, int32_t BoardSize, TCandidateScratch& Scratch,
+                       TWorkBudget* Budget = nullptr) {
     CandidateWork = 0;
     const size_t Cells = Cage.Cells.size();
     TCandidateSink Sink(Lists, Cells, false, Scratch);
@@ -134,13 +137,16 @@ int64_t MakeCandidates(const TCagerec& Cage, TCagerec* Lists, int32_t BoardSize,
                     else
                         W.RunProduct();
                 };
-                auto Count = [&] {
+                auto Count = [&](TWorkBudget* Within) {
                     TTupleWalk W(Cage, GenN, !Spread, Buffered);
                     const uint64_t Cap = static_cast<uint64_t>(MaxCageCandidates) + 1;
-                    return static_cast<int64_t>(Cage.Op == '+' ? W.CountSums(Cap) : W.CountProducts(Cap));
+                    const auto Found =
+                        static_cast<int64_t>(Cage.Op == '+' ? W.CountSums(Cap, Within) : W.CountProducts(Cap, Within));
+                    return W.Spent() ? CandidatesUnknown : Found;
                 };
                 if (Lists == nullptr) {
-                    const int64_t Found = Count();
+                    const int64_t Found = Count(Budget);
+                    if (Found == CandidatesUnknown) return CandidatesUnknown;
                     if (Found > MaxCageCandidates) Sink.Overflow = true;
                     Sink.Count = std::min(Found, MaxCageCandidates);
                     break;
@@ -151,7 +157,7 @@ int64_t MakeCandidates(const TCagerec& Cage, TCagerec* Lists, int32_t BoardSize,
                 const bool CountFirst = static_cast<int>(Cells) >= 2 * GenN;
                 if (!CountFirst) Walk();
                 if (CountFirst || !Buffered.Finish()) {
-                    const int64_t Found = Count();
+                    const int64_t Found = Count(nullptr);
                     if (Found > MaxCageCandidates) {
                         Sink.Overflow = true;
                         break;
@@ -226,12 +232,20 @@ int64_t MakeCandidates(const TCagerec& Cage, TCagerec* Lists, int32_t BoardSize,
     return Sink.Count;
 }
 
+// A count is made outside any window (verify, on any thread): its walks keep their own buffers.
+TCandidateScratch& CountScratch() {
+    thread_local TCandidateScratch Scratch;
+    return Scratch;
+}
+
 }  // namespace
 
 int64_t CountCageCandidates(const TCagerec& Cage, int32_t BoardSize) {
-    // A count is made outside any window (verify, on any thread): its walks keep their own buffers.
-    thread_local TCandidateScratch Scratch;
-    return MakeCandidates(Cage, nullptr, BoardSize, Scratch);
+    return MakeCandidates(Cage, nullptr, BoardSize, CountScratch());
+}
+
+int64_t CountCageCandidates(const TCagerec& Cage, int32_t BoardSize, TWorkBudget& Budget) {
+    return MakeCandidates(Cage, nullptr, BoardSize, CountScratch(), &Budget);
 }
 
 int64_t LastCandidateWork() { return CandidateWork; }

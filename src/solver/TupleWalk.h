@@ -12,6 +12,7 @@
 #include <new>
 #include <vector>
 
+#include "budget/WorkBudget.h"
 #include "model/CageRules.h"
 #include "model/Puzzle.h"
 #include "model/ValueBits.h"
@@ -193,7 +194,11 @@ public:
     // every state that decides it: the position, the running figure and the values taken
     // in the lines still to be filled. A whole-board cage has some 10^27 tuples and only a
     // few thousand such states before the count passes any cap.
-    uint64_t CountSums(uint64_t ACap) {
+    //
+    // With a budget the count gives up once the budget is spent, and Spent() then says
+    // so: what it answered is no count. The first UnmeteredCandidateWork nodes go free.
+    uint64_t CountSums(uint64_t ACap, TWorkBudget* ABudget = nullptr) {
+        Budget = ABudget;
         if (!RoomLeft(0) || !SumFeasible(0, Target)) return 0;
         FindPeers();
         if (!Distinct) StartTally();
@@ -204,7 +209,8 @@ public:
         return CountSum(0, 0);
     }
 
-    uint64_t CountProducts(uint64_t ACap) {
+    uint64_t CountProducts(uint64_t ACap, TWorkBudget* ABudget = nullptr) {
+        Budget = ABudget;
         if (!RoomLeft(0) || !PrepareProduct()) return 0;
         FindPeers();
         if (!ProductFeasible(0)) return 0;
@@ -215,6 +221,8 @@ public:
         Counts = &Memo;
         return CountProduct(0, 1u);
     }
+
+    bool Spent() const { return OutOfBudget; }
 
 private:
     struct TLine {
@@ -278,6 +286,16 @@ private:
     uint64_t Cap = 0;
     TCountMemo* Counts = nullptr;
     bool CountingProducts = false;
+    TWorkBudget* Budget = nullptr;
+    bool OutOfBudget = false;
+    // One node of a count spends a step; false once the budget is spent, and from then on
+    // every node answers at once, so the walk unwinds.
+    bool MayGoOn() {
+        if (OutOfBudget) return false;
+        if (Budget == nullptr || CandidateWork <= UnmeteredCandidateWork || Budget->Spend()) return true;
+        OutOfBudget = true;
+        return false;
+    }
     // How many tuples a subtree accepts does not depend on the order of its positions, so
     // two open lines of one kind (two rows, or two columns) whose positions still to be
     // filled lie across the same lines, as often, are interchangeable: swapping their
@@ -480,6 +498,7 @@ private:
     // Sum, counting instead of accepting.
     uint64_t CountSum(int J, int64_t Partial) {
         ++CandidateWork;
+        if (!MayGoOn()) return 0;
         if (J == R) return static_cast<int64_t>(Target) == Partial ? 1 : 0;
         if (J == R - 1) {
             const int64_t V = Target - Partial;
@@ -499,7 +518,7 @@ private:
         // Middle values first: a sum's most tuples lie there, so a count bound to pass the
         // cap passes it soonest. The order changes when it stops, never what it counts.
         const int Mid = (Lo + Hi) / 2;
-        for (int K = 0; K <= 2 * (Hi - Lo) && Total < Cap; ++K) {
+        for (int K = 0; K <= 2 * (Hi - Lo) && Total < Cap && !OutOfBudget; ++K) {
             const int V = K % 2 == 0 ? Mid + K / 2 : Mid - (K + 1) / 2;
             if (V < Lo || V > Hi) continue;
             const uint16_t B = Bit(V);
@@ -519,7 +538,8 @@ private:
             }
         }
         Total = std::min(Total, Cap);
-        if (Remember) Counts->Store(Key, Total);
+        // A subtree cut short has no count to remember.
+        if (Remember && !OutOfBudget) Counts->Store(Key, Total);
         return Total;
     }
 
@@ -673,6 +693,7 @@ private:
     // Product, counting instead of accepting.
     uint64_t CountProduct(int J, uint32_t Partial) {
         ++CandidateWork;
+        if (!MayGoOn()) return 0;
         if (J == R) return static_cast<int32_t>(Partial) == Target ? 1 : 0;
         if (J == R - 1) {
             uint64_t Total = 0;
@@ -687,7 +708,7 @@ private:
             if (uint64_t Known = 0; Counts->Find(Key, Known)) return Known;
         }
         uint64_t Total = 0;
-        for (int V = 1; V <= N && Total < Cap; ++V) {
+        for (int V = 1; V <= N && Total < Cap && !OutOfBudget; ++V) {
             const uint16_t B = Bit(V);
             if (!Free(J, B)) continue;
             const TExponents E = ValueExponents[V];
@@ -699,7 +720,7 @@ private:
             Take(J, B);
         }
         Total = std::min(Total, Cap);
-        if (Remember) Counts->Store(Key, Total);
+        if (Remember && !OutOfBudget) Counts->Store(Key, Total);
         return Total;
     }
 };

@@ -269,6 +269,84 @@ TEST(CellDrawing, InksAndNotesOfTheAidsAndNothingWithoutThem) {
     }
 }
 
+// Where a recorded text's ink lies: the text's width, and from a fifth to nine tenths of
+// its font's height below the point it was drawn at (digits, operators and x have no
+// descent).
+TRect InkOf(const TTextRecorder::TText& T) {
+    TFont F;
+    F.SetHeight(T.Height);
+    return {T.X, T.Y + T.Height / 5, T.X + HeadlessTextWidth(T.Text, F), T.Y + T.Height * 9 / 10};
+}
+bool Overlap(const TRect& A, const TRect& B) {
+    return A.Left < B.Right && B.Left < A.Right && A.Top < B.Bottom && B.Top < A.Bottom;
+}
+
+TEST(CellDrawing, ARoomyCellKeepsLabelValueAndNotesApartAndClearOfItsCageLines) {
+    struct Case {
+        const char* Text;
+        uint16_t Notes;
+    };
+    const TColor Ink = 0x123456;
+    const Case Cases[] = {
+        {"81111x1120", 0},  {"81001x168", 0},  {"91100x362880", 0}, {"41111=4", 0}, {"51010", 0},
+        {" 1111x1120", 0x1ff}, {" 1001x168", 0x1ff}, {" 1100x362880", 0x111}, {" 0000", 0x1ff}, {" 1111=4", 0x100},
+    };
+    const TRect Rect{49, 98, 97, 146};
+    for (const Case& C : Cases) {
+        TTextRecorder Rec;
+        TCanvas Canvas;
+        Canvas.Painter = &Rec;
+        Canvas.Font.Color = Ink;
+        Canvas.Font.Size = 11;
+        const TFont Before = Canvas.Font;
+        TCellDrawing Cell;
+        Cell.Rect = Rect;
+        Cell.Text = C.Text;
+        Cell.TextOffsetX = 18;
+        Cell.TextOffsetY = 12;
+        Cell.GridWidth = Cell.GridHeight = 443;
+        Cell.Notes = C.Notes;
+        Cell.NoteInk = TColor{0x806040};
+        Cell.Roomy = true;
+        DrawBoardCell(Canvas, Cell);
+        const std::string Text = C.Text;
+        const bool HasLabel = Text.size() > 5, HasValue = Text[0] != ' ';
+        const size_t Notes = HasValue ? 0 : static_cast<size_t>(__builtin_popcount(C.Notes));
+        ASSERT_EQ(Rec.Texts.size(), (HasLabel ? 1u : 0u) + (HasValue ? 1u : 0u) + Notes) << C.Text;
+        std::vector<TRect> Inks;
+        for (const auto& T : Rec.Texts) {
+            const TRect I = InkOf(T);
+            // Inside the cell, past the 3 pixels a cage line on the board's border reaches in.
+            EXPECT_GE(I.Left, Rect.Left + 3) << C.Text << " " << T.Text;
+            EXPECT_LE(I.Right, Rect.Right - 3) << C.Text << " " << T.Text;
+            EXPECT_GE(I.Top, Rect.Top + 3) << C.Text << " " << T.Text;
+            EXPECT_LE(I.Bottom, Rect.Bottom - 2) << C.Text << " " << T.Text;
+            for (const TRect& Other : Inks) EXPECT_FALSE(Overlap(I, Other)) << C.Text << " " << T.Text;
+            Inks.push_back(I);
+        }
+        if (HasLabel) {
+            EXPECT_EQ(Rec.Texts[0].Text, Text.substr(6) + Text[5]) << C.Text;
+            for (size_t I = 1; I < Rec.Texts.size(); ++I)
+                EXPECT_GE(InkOf(Rec.Texts[I]).Top, InkOf(Rec.Texts[0]).Bottom + 2) << C.Text << ": under the label, with room";
+        }
+        if (HasValue) {
+            const auto& V = Rec.Texts.back();
+            EXPECT_EQ(V.Text, Text.substr(0, 1)) << C.Text;
+            EXPECT_EQ(V.Color, Ink) << C.Text;
+            const TRect I = InkOf(V);
+            EXPECT_LE(std::abs((I.Left + I.Right) - (Rect.Left + Rect.Right)), 2) << C.Text << ": centred across the cell";
+            if (HasLabel) {
+                EXPECT_GT(V.Height, Rec.Texts[0].Height) << C.Text << ": the value is the larger";
+            }
+        }
+        for (size_t I = HasLabel ? 1 : 0; I < Rec.Texts.size() && !HasValue; ++I)
+            EXPECT_EQ(Rec.Texts[I].Color, TColor{0x806040}) << C.Text;
+        EXPECT_EQ(Canvas.Font.Size, Before.Size) << C.Text << ": the canvas's font is left as it was";
+        EXPECT_EQ(Canvas.Font.PixelHeight, Before.PixelHeight) << C.Text;
+        EXPECT_EQ(Canvas.Font.Color, Ink) << C.Text;
+    }
+}
+
 }  // namespace
 
 namespace {

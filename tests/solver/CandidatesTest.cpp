@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <random>
 #include <string>
 #include <vector>
@@ -373,6 +374,94 @@ INSTANTIATE_TEST_SUITE_P(
             "TenCellsOnTenLines", 9,
             MakeCage({{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 6}, {7, 7}, {8, 8}, {0, 8}}, '+', 50)}),
     [](const auto& Info) { return std::string(Info.param.Name); });
+
+// ---- a count within a budget (what verify keeps to)
+
+struct TBoundedCount {
+    const char* Name;
+    int N;
+    TCagerec Cage;
+    bool CheapToCount;  // within the walk's unmetered nodes
+};
+void PrintTo(const TBoundedCount& C, std::ostream* Out) { *Out << C.Name; }
+
+class BoundedCount : public ::testing::TestWithParam<TBoundedCount> {};
+
+// With the time already up, a cage that needs few nodes is still counted exactly, and one
+// that needs many is cut short: its answer is "unknown", never a partial count, nothing
+// is said about the limit, and the budget reports itself spent.
+TEST_P(BoundedCount, SpentBudgetLeavesOnlyCheapCagesCounted) {
+    const TBoundedCount& C = GetParam();
+    TWindowFixture W;
+    TWorkBudget Spent = TWorkBudget::Until(TWorkBudget::TClock::now() - std::chrono::seconds(1));
+    const int64_t Got = CountCageCandidates(C.Cage, C.N, Spent);
+    const std::vector<std::string> SaidBounded = W.Messages();
+    if (C.CheapToCount) {
+        W.Face.Clear();
+        const int64_t Exact = CountCageCandidates(C.Cage, C.N);
+        EXPECT_LE(LastCandidateWork(), UnmeteredCandidateWork);
+        EXPECT_EQ(Got, Exact);
+        EXPECT_EQ(SaidBounded, W.Messages());
+    } else {
+        EXPECT_EQ(Got, CandidatesUnknown);
+        EXPECT_TRUE(Spent.Over());
+        EXPECT_TRUE(SaidBounded.empty());
+        // It stops soon after the clock is first looked at, not at the end of the walk.
+        EXPECT_LT(LastCandidateWork(), 2 * UnmeteredCandidateWork);
+    }
+}
+
+// The product of the cells of Cage, wrapped as the rules wrap it, made 2^30 where that is
+// not a positive target (a case file gives only positive ones); 2^30 needs thirty factors
+// of two, which keeps a walk of a large cage busy.
+TCagerec PositiveProduct(TCagerec Cage) {
+    if (Cage.Target <= 0) Cage.Target = 1 << 30;
+    return Cage;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cages, BoundedCount,
+    ::testing::Values(
+        TBoundedCount{"PairPlus", 9, MakeCage({{0, 0}, {1, 0}}, '+', 9), true},
+        TBoundedCount{"PairMinus", 9, MakeCage({{0, 0}, {0, 1}}, '-', 4), true},
+        TBoundedCount{"PairDivide", 9, MakeCage({{0, 0}, {0, 1}}, '/', 2), true},
+        TBoundedCount{"Single", 9, MakeCage({{4, 4}}, '=', 7), true},
+        TBoundedCount{"LShapeProduct", 9, MakeCage({{0, 0}, {1, 0}, {1, 1}}, 'x', 72), true},
+        TBoundedCount{"FiveOnARowPlus", 9, MakeCage({{0, 3}, {1, 3}, {2, 3}, {3, 3}, {4, 3}}, '+', 25), true},
+        TBoundedCount{"Square2x2Product", 6, Block(2, 2, 6, 'x'), true},
+        TBoundedCount{"Block4x4Product", 9, PositiveProduct(Block(4, 4, 9, 'x')), false},
+        TBoundedCount{"Block4x4Sum", 9, Block(4, 4, 9, '+'), false},
+        TBoundedCount{"Block5x3Product", 9, PositiveProduct(Block(5, 3, 9, 'x')), false},
+        TBoundedCount{"Whole6x6Sum", 6, Block(6, 6, 6, '+'), false},
+        TBoundedCount{"Whole9x9Sum", 9, Block(9, 9, 9, '+'), false},
+        TBoundedCount{"Block7x7ProductOn9x9", 9, PositiveProduct(Block(7, 7, 9, 'x')), false},
+        TBoundedCount{"Whole9x9ProductPowerOfTwo", 9, PositiveProduct(Block(9, 9, 9, 'x')), false}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
+// With time to spare the bounded count is the count, the limit and its message included,
+// for cages cheap and costly (the costly ones here take a fraction of a second unbounded).
+TEST(BoundedCount, AmpleBudgetGivesTheSameCountAndMessages) {
+    const std::vector<TBoundedCount> Cages = {
+        {"FiveOnARowPlus", 9, MakeCage({{0, 3}, {1, 3}, {2, 3}, {3, 3}, {4, 3}}, '+', 25), true},
+        {"EightSpreadPlus", 9, Block(4, 2, 9, '+'), true},
+        {"Block6x2Sum", 9, Block(6, 2, 9, '+'), false},
+        {"Whole6x6Sum", 6, Block(6, 6, 6, '+'), false},
+        {"Whole6x6Product", 6, Block(6, 6, 6, 'x'), false},
+        {"Whole9x9Sum", 9, Block(9, 9, 9, '+'), false},
+    };
+    for (const TBoundedCount& C : Cages) {
+        TWindowFixture W;
+        const int64_t Exact = CountCageCandidates(C.Cage, C.N);
+        const bool Cheap = LastCandidateWork() <= UnmeteredCandidateWork;
+        EXPECT_EQ(Cheap, C.CheapToCount) << C.Name;
+        const std::vector<std::string> Said = W.Messages();
+        W.Face.Clear();
+        TWorkBudget Ample = TWorkBudget::Until(TWorkBudget::TClock::now() + std::chrono::hours(1));
+        EXPECT_EQ(CountCageCandidates(C.Cage, C.N, Ample), Exact) << C.Name;
+        EXPECT_EQ(W.Messages(), Said) << C.Name;
+        EXPECT_FALSE(Ample.Over()) << C.Name;
+    }
+}
 
 // A whole 5 x 5 board accepts every Latin square of order 5, 161,280 of them: more than
 // one walk gathers, so they are counted first and then listed. The list must still be
