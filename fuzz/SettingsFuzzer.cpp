@@ -123,6 +123,30 @@ struct stat StatOf(const std::string& Path) {
     return St;
 }
 
+// Adds Case to the recent cases and flips the timer's switch (Timer: what it was), as the
+// window saves them, then reads the file again through a fresh store.
+TSnapshot SaveAndReadAgain(const std::string& Home, const QString& Case, bool& Timer) {
+    zkshell::AddRecentCase(Case);
+    Timer = zkshell::Flag(QStringLiteral("view/timer"), true);
+    zkshell::SetFlag(QStringLiteral("view/timer"), !Timer);
+    // The store follows the settings' folder: away to another, then back to a fresh read.
+    UseFolder(Home + "/other");
+    if (!zkshell::RecentCases().isEmpty()) FuzzFail("a folder without settings has recent cases");
+    UseFolder(Home + "/config");
+    return Read();
+}
+
+// The change of SaveAndReadAgain came back: Case first among the recent cases, once, the
+// rest in their order, and the switch flipped.
+void CheckChange(const TSnapshot& Before, const TSnapshot& After, const QString& Case, bool Timer) {
+    QStringList Recent = Before.Recent;
+    Recent.removeAll(Case);
+    Recent.prepend(Case);
+    if (Recent.size() > zkshell::MaxRecentCases) Recent.resize(zkshell::MaxRecentCases);
+    if (After.Recent != Recent) FuzzFail("the recent cases did not read back with the new one first");
+    if (After.FlagsRead[1] != int(!Timer)) FuzzFail("the switch did not read back as saved");
+}
+
 }  // namespace
 
 // A value in QSettings' @Variant form holds counts that Qt's stream reserves room for before
@@ -184,15 +208,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     if (Refused && !AllDefaults(First)) FuzzFail("a file that is not read gave a value");
 
     // A change, saved as the window saves it, then the file read again by a fresh store.
-    const QString New = QStringLiteral("/fuzz/new case.txt");
-    zkshell::AddRecentCase(New);
-    const bool Timer = zkshell::Flag(QStringLiteral("view/timer"), true);
-    zkshell::SetFlag(QStringLiteral("view/timer"), !Timer);
-    // The store follows the settings' folder: away to another, then back to a fresh read.
-    UseFolder(Home + "/other");
-    if (!zkshell::RecentCases().isEmpty()) FuzzFail("a folder without settings has recent cases");
-    UseFolder(Home + "/config");
-    const TSnapshot Again = Read();
+    bool Timer = false;
+    const TSnapshot Again = SaveAndReadAgain(Home, QStringLiteral("/fuzz/new case.txt"), Timer);
 
     if (Refused) {
         const struct stat After = StatOf(File);
@@ -206,19 +223,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
             const struct stat Target = StatOf(Elsewhere);
             if (static_cast<size_t>(Target.st_size) != Size) FuzzFail("the link's target was written through");
         }
-        QStringList Recent = First.Recent;
-        Recent.removeAll(New);
-        Recent.prepend(New);
-        if (Recent.size() > zkshell::MaxRecentCases) Recent.resize(zkshell::MaxRecentCases);
-        if (Again.Recent != Recent) FuzzFail("the recent cases did not read back with the new one first");
-        TSnapshot Expected = First;
-        Expected.FlagsRead[1] = int(!Timer);
-        Expected.Recent = Recent;
-        if (Again.FlagsRead != Expected.FlagsRead) FuzzFail("the switches did not read back as saved");
-        if (Again.Folder != First.Folder || Again.PdfFolder != First.PdfFolder) FuzzFail("a folder changed");
-        if (!SameChoice(Again.Choice, First.Choice)) FuzzFail("the New puzzle choice changed");
-        if (Again.Position != First.Position) FuzzFail("the window position changed");
-        if (!SameLast(Again.Last, First.Last)) FuzzFail("the last game changed");
+        CheckChange(First, Again, QStringLiteral("/fuzz/new case.txt"), Timer);
+        // A file that QSettings has written once reads back whole after the next change. (The
+        // first save may settle a file of its own making differently: a key given twice, in
+        // two sections of one name, is read as the first before the save and kept as the
+        // last by it; either value is within its range.)
+        const TSnapshot Third = SaveAndReadAgain(Home, QStringLiteral("/fuzz/other case.txt"), Timer);
+        CheckChange(Again, Third, QStringLiteral("/fuzz/other case.txt"), Timer);
+        for (size_t F = 0; F < Third.FlagsRead.size(); ++F)
+            if (F != 1 && Third.FlagsRead[F] != Again.FlagsRead[F]) FuzzFail("a switch changed");
+        if (Third.Folder != Again.Folder || Third.PdfFolder != Again.PdfFolder) FuzzFail("a folder changed");
+        if (!SameChoice(Third.Choice, Again.Choice)) FuzzFail("the New puzzle choice changed");
+        if (Third.Position != Again.Position) FuzzFail("the window position changed");
+        if (!SameLast(Third.Last, Again.Last)) FuzzFail("the last game changed");
     }
     std::error_code Ignored;
     fs::remove_all(Home, Ignored);
