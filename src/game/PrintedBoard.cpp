@@ -4,11 +4,32 @@
 
 #include "game/GameSession.h"
 #include "model/CellText.h"
+#include "platform/Face.h"
 #include "solver/Solver.h"
 
 namespace {
 
 constexpr std::string_view Names[] = {"blank", "played", "solution"};
+
+// The solver's own words ("Too many candidates for cage at ...") belong to "Solve it": on
+// the way to a page the player is told only why there is no solution to print. The work's
+// thread has no face of its own, and would say them on standard error.
+class TQuietFace final : public TFace {
+public:
+    TQuietFace() : Outer(InstallFace(this)) {}
+    ~TQuietFace() override { InstallFace(Outer); }
+    TQuietFace(const TQuietFace&) = delete;
+    TQuietFace& operator=(const TQuietFace&) = delete;
+    void ShowMessage(const std::string&) override {}
+    void CursorChanged(TCursor) override {}
+    void Sleep(uint32_t) override {}
+    void ShellOpen(const std::string&) override {}
+    bool ExecuteOpenDialog(TOpenDialog&) override { return false; }
+    void ShowError(const std::string&) override {}
+
+private:
+    TFace* const Outer;
+};
 
 }  // namespace
 
@@ -30,7 +51,12 @@ TPrintSolution SolutionToPrint(const TPuzzle& Puzzle, int64_t Budget) {
     bool Within = false;
     try {
         // The work gets its own copy: the window may change its puzzle meanwhile.
-        Within = RunBounded([&Solved, Copy = Puzzle] { Solved = zksolve::SolveWithinMeter(Copy); }, Budget);
+        Within = RunBounded(
+            [&Solved, Copy = Puzzle] {
+                const TQuietFace Quiet;
+                Solved = zksolve::SolveWithinMeter(Copy);
+            },
+            Budget);
     } catch (const std::exception&) {
         // A set-up the combination set refuses (a cage spread over many lines): the
         // solver cannot take this puzzle, which may have a solution all the same.

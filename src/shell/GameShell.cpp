@@ -464,16 +464,15 @@ void TGameShell::NewPuzzle() {
     Form_->addRow(QStringLiteral("S&eed (optional):"), Seed);
     // Where the puzzle goes, said before it is made.
     const QString Folder = QDir::toNativeSeparators(PuzzlesFolder());
-    auto* Kept = new QLabel(KeepsPuzzles() ? QStringLiteral("Each new puzzle is kept as a case file in %1, and "
-                                                            "Game \u2192 Open recent brings it back.")
+    auto* Kept = new QLabel(KeepsPuzzles() ? QStringLiteral("Each new puzzle is kept as a case file in\n%1\n"
+                                                            "and Game \u2192 Open recent brings it back.")
                                                  .arg(Folder)
-                                           : QStringLiteral("The folder %1 cannot be written: a new puzzle is kept "
-                                                            "only until Zelkan closes.")
+                                           : QStringLiteral("The folder\n%1\ncannot be written: a new puzzle is "
+                                                            "kept only until Zelkan closes.")
                                                  .arg(Folder),
                             &Dialog);
     Kept->setObjectName(QStringLiteral("kept"));
     Kept->setTextFormat(Qt::PlainText);
-    Kept->setWordWrap(true);
     Kept->setTextInteractionFlags(Qt::TextSelectableByMouse);
     Form_->addRow(Kept);
     Form_->addRow(Buttons);
@@ -560,13 +559,14 @@ std::optional<TGameShell::TPage> TGameShell::ChoosePage(const QString& DialogTit
         Layout->addWidget(B);
         Buttons.push_back(B);
     }
-    auto* Help = new QLabel(QStringLiteral("Several puzzles a page, with their solutions at the end, come from the "
-                                           "command line: zelkan-cli book --size N --count COUNT -o FILE.pdf makes "
-                                           "a book of new puzzles (zelkan-cli book --help tells the rest)."),
+    // Line by line, so that the command never breaks.
+    auto* Help = new QLabel(QStringLiteral("Several puzzles a page, with their solutions at the end, come from\n"
+                                           "the command line, as a book of new puzzles:\n"
+                                           "    zelkan-cli book --size N --count COUNT -o FILE.pdf\n"
+                                           "(zelkan-cli book --help tells the rest)."),
                             &Dialog);
     Help->setObjectName(QStringLiteral("help"));
     Help->setTextFormat(Qt::PlainText);
-    Help->setWordWrap(true);
     Help->setTextInteractionFlags(Qt::TextSelectableByMouse);
     Layout->addWidget(Help);
     auto* Box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &Dialog);

@@ -159,14 +159,17 @@ struct TUnprintable {
 
 class UnprintableSolutions : public ::testing::TestWithParam<TUnprintable> {};
 
-// No page then, and a word that says why; the solver's own messages stay off the window.
+// No page then, and a word that says why; the solver's own messages are not shown, in the
+// window or on standard error.
 TEST_P(UnprintableSolutions, SayWhyAndShowNoMessageOfTheSolver) {
     const TUnprintable& U = GetParam();
     TWindowFixture X;
     TPumpingFace Face;
     X.LoadText(U.Case());
     Face.Clear();
+    testing::internal::CaptureStderr();
     const TPrintSolution S = SolutionToPrint(X.F().Puzzle);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(S.State, U.State);
     EXPECT_TRUE(S.Board.empty());
     EXPECT_EQ(Face.Messages(), std::vector<std::string>{});
