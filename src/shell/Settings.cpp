@@ -8,6 +8,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <memory>
 
@@ -99,6 +100,19 @@ void SetValue(const QString& Key, const QVariant& V) { SetValues({{Key, V}}); }
 // Coordinates past this lie on no screen of any desktop: the file was not written by us.
 constexpr int MaxCoordinate = 1 << 20;
 
+// A path longer than the system takes names no file; the file was not written by us.
+bool PathFits(const QString& Path) { return !Path.isEmpty() && QFile::encodeName(Path).size() < PATH_MAX; }
+
+// A puzzle's key as PuzzleKey makes it: 16 hexadecimal digits. It becomes part of a file
+// name in the data folder, so nothing else may pass.
+bool IsPuzzleKey(const QString& Key) {
+    if (Key.size() != 16) return false;
+    for (const QChar C : Key)
+        if (!((C >= QLatin1Char('0') && C <= QLatin1Char('9')) || (C >= QLatin1Char('a') && C <= QLatin1Char('f'))))
+            return false;
+    return true;
+}
+
 }  // namespace
 
 QString SettingsFile() { return TheFile(); }
@@ -110,6 +124,7 @@ void SetFlag(const QString& Key, bool On) { SetValue(Key, On); }
 QStringList RecentCases() {
     QStringList List = Value(QStringLiteral("recent/cases")).toStringList();
     if (List.size() > MaxRecentCases) List.resize(MaxRecentCases);
+    List.removeIf([](const QString& Path) { return !PathFits(Path); });
     return List;
 }
 
@@ -121,7 +136,10 @@ void AddRecentCase(const QString& Path) {
     SetValue(QStringLiteral("recent/cases"), List);
 }
 
-QString Folder(const QString& Key) { return Value(Key).toString(); }
+QString Folder(const QString& Key) {
+    const QString Path = Value(Key).toString();
+    return PathFits(Path) ? Path : QString();
+}
 
 void SetFolder(const QString& Key, const QString& Path) { SetValue(Key, Path); }
 
@@ -183,10 +201,13 @@ void SetWindowPosition(QPoint At) { SetValue(QStringLiteral("window/position"), 
 std::optional<TLastGame> LastGame() {
     TLastGame Game;
     Game.Case = Value(QStringLiteral("last/case")).toString();
-    if (Game.Case.isEmpty()) return std::nullopt;
     Game.Key = Value(QStringLiteral("last/key")).toString();
     Game.Size = Value(QStringLiteral("last/size")).toInt();
     Game.Title = Value(QStringLiteral("last/title")).toString();
+    // Only a game the window could have saved: its file, its puzzle's key, a board's size.
+    if (!PathFits(Game.Case) || !IsPuzzleKey(Game.Key) || Game.Size < 4 || Game.Size > 9) return std::nullopt;
+    // A made puzzle's title is short ("9x9 expert #1234"); a longer one is nobody's.
+    if (Game.Title.size() > MaxTitleLength) Game.Title.clear();
     return Game;
 }
 

@@ -23,18 +23,20 @@ namespace zkshell {
 
 constexpr qsizetype MaxSettingsBytes = qsizetype{1} << 20;
 constexpr qsizetype MaxRecentCases = 10;
+constexpr qsizetype MaxTitleLength = 64;
 
 // A switch of the menus, by its key ("view/markErrors", "edit/clearPeerNotes", ...).
 bool Flag(const QString& Key, bool Default);
 void SetFlag(const QString& Key, bool On);
 
-// The cases opened last, newest first; at most MaxRecentCases of them, whatever the file holds.
+// The cases opened last, newest first; at most MaxRecentCases of them, whatever the file
+// holds, and none that is empty or longer than a path can be.
 QStringList RecentCases();
 // Puts Path at the top of the recent cases (once).
 void AddRecentCase(const QString& Path);
 
 // The folder a file dialog starts in, by its key ("dialog/folder", "dialog/pdfFolder");
-// empty when none is kept.
+// empty when none is kept (or what is kept is longer than a path can be).
 QString Folder(const QString& Key);
 void SetFolder(const QString& Key, const QString& Path);
 
@@ -57,7 +59,9 @@ void SetPrintChoice(const QString& Name);
 std::optional<QPoint> WindowPosition();
 void SetWindowPosition(QPoint At);
 
-// The puzzle that was being played when the program last closed, to offer at the next start.
+// The puzzle that was being played when the program last closed, to offer at the next start:
+// nothing unless its case is a path, its key a puzzle's key (16 hexadecimal digits, as
+// PuzzleKey makes) and its size 4..9; a title longer than MaxTitleLength is dropped.
 struct TLastGame {
     QString Case;
     QString Key;

@@ -69,14 +69,29 @@ bool MayHaveMillions(const TCagerec& Cage, int32_t N) {
 // Every cage's candidates in list order, as a solve builds them: untraced, a cage with too
 // many to search through is counted instead (with the same messages and errors), and
 // Counted names the cages the counter is to take by their arithmetic. After each cage,
-// GoOn may end the building (the lists built so far stay); answers false then.
+// GoOn may end the building (the lists built so far stay); answers false then. With
+// CountWithin, a count keeps to what that budget has left (a count of a cage over most of
+// the board may otherwise run for minutes before GoOn is asked), and one cut short spends
+// the budget and ends the building too; a count that ends is left for GoOn to charge.
 bool BuildEveryCage(TPuzzle& Puzzle, TCandidateScratch& Scratch, bool Untraced, TSolveResult& Result,
-                    std::vector<size_t>& Counted, const std::function<bool()>& GoOn = {}) {
+                    std::vector<size_t>& Counted, const std::function<bool()>& GoOn = {},
+                    TWorkBudget* CountWithin = nullptr) {
     bool Ended = false;
     for (size_t C = 0; C < Puzzle.Cages.size(); ++C) {
         TCagerec& Cage = Puzzle.Cages[C];
         if (Untraced && MayHaveMillions(Cage, Puzzle.Size)) {
-            const int64_t Count = CountCageCandidates(Cage, Puzzle.Size);
+            int64_t Count = 0;
+            if (CountWithin) {
+                TWorkBudget Left = *CountWithin;
+                Count = CountCageCandidates(Cage, Puzzle.Size, Left);
+                if (Count == CandidatesUnknown) CountWithin->Join(Left);
+            } else {
+                Count = CountCageCandidates(Cage, Puzzle.Size);
+            }
+            if (Count == CandidatesUnknown) {
+                Ended = true;
+                break;
+            }
             if (Count > MaxCageCandidates) {
                 for (TCellrec& Cell : Cage.Cells) std::vector<uint8_t>().swap(Cell.Candidates);
                 Result.TooManyCandidates = true;
@@ -172,7 +187,7 @@ TBoundedSolve SolveWithinMeter(const TPuzzle& Given) {
         Meter.Spend(std::max<int64_t>(LastCandidateWork(), 1));
         return !Meter.Over();
     };
-    if (!BuildEveryCage(Puzzle, Scratch, true, Built, Counted, SpendOnCandidates) || Built.TooManyCandidates)
+    if (!BuildEveryCage(Puzzle, Scratch, true, Built, Counted, SpendOnCandidates, &Meter) || Built.TooManyCandidates)
         return Out;
 
     TBoardArray Board = EmptyBoard(Puzzle.Size);

@@ -180,6 +180,48 @@ TEST(SettingsFaults, AWindowPositionAtTheEndOfIntComesOntoAScreen) {
     EXPECT_FALSE(zkshell::WindowOnScreens(QPoint(0, 0), QSize(10, 10), {}).has_value());
 }
 
+// The game offered at the start comes only from what the window could have saved: its key
+// becomes part of a file name in the data folder, its size a board's.
+TEST(SettingsFaults, ALastGameTheWindowCouldNotHaveSavedIsNoneAndOthersAreReadBack) {
+    const std::string Good = "[last]\ncase=/cases/a.txt\nkey=0123456789abcdef\nsize=6\ntitle=6x6 hard #12\n";
+    const struct {
+        const char* Name;
+        std::string File;
+        bool Offered;
+        const char* Title;
+    } Rows[] = {
+        {"as the window saves it", Good, true, "6x6 hard #12"},
+        {"a size past int", "[last]\ncase=/c\nkey=0123456789abcdef\nsize=2147483648\n", false, ""},
+        {"a size of no board", "[last]\ncase=/c\nkey=0123456789abcdef\nsize=3\n", false, ""},
+        {"a size of 10", "[last]\ncase=/c\nkey=0123456789abcdef\nsize=10\n", false, ""},
+        {"a key that walks out of the folder", "[last]\ncase=/c\nkey=/../../../etc/x\nsize=4\n", false, ""},
+        {"a key of capitals", "[last]\ncase=/c\nkey=0123456789ABCDEF\nsize=4\n", false, ""},
+        {"a key one digit short", "[last]\ncase=/c\nkey=0123456789abcde\nsize=4\n", false, ""},
+        {"no case", "[last]\nkey=0123456789abcdef\nsize=4\n", false, ""},
+        {"a case longer than a path", "[last]\ncase=/" + std::string(PATH_MAX, 'c') + "\nkey=0123456789abcdef\nsize=4\n",
+         false, ""},
+        {"a title of a megabyte's sort",
+         "[last]\ncase=/c\nkey=0123456789abcdef\nsize=4\ntitle=" + std::string(1000, 't') + "\n", true, ""},
+    };
+    for (const auto& Row : Rows) {
+        THome H;
+        H.Dir.Write("config/zelkan.ini", Row.File);
+        const auto Last = zkshell::LastGame();
+        ASSERT_EQ(Last.has_value(), Row.Offered) << Row.Name;
+        if (Last) {
+            EXPECT_EQ(Last->Title.toStdString(), Row.Title) << Row.Name;
+        }
+    }
+    // Recent cases and folders that no path can be are left out, the rest kept in order.
+    THome H;
+    H.Dir.Write("config/zelkan.ini", "[recent]\ncases=/a.txt, /" + std::string(PATH_MAX, 'x') +
+                                         ", /b.txt\n[dialog]\nfolder=/" + std::string(PATH_MAX, 'f') +
+                                         "\npdfFolder=/pdfs\n");
+    EXPECT_EQ(zkshell::RecentCases(), (QStringList{QStringLiteral("/a.txt"), QStringLiteral("/b.txt")}));
+    EXPECT_EQ(zkshell::Folder(QStringLiteral("dialog/folder")), QString());
+    EXPECT_EQ(zkshell::Folder(QStringLiteral("dialog/pdfFolder")), QStringLiteral("/pdfs"));
+}
+
 // The window with its shell, its dialogs answered from a queue and its messages kept.
 struct TShellWindow {
     THome H;

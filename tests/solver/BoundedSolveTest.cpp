@@ -15,6 +15,7 @@
 #include "model/CaseReader.h"
 #include "solver/CandidateCount.h"
 #include "solver/Solver.h"
+#include "solver/SolverLimits.h"
 
 namespace {
 
@@ -88,6 +89,23 @@ TPuzzle CyclicWithASumBlock(int Width, int Height) {
     for (int R = 0; R < Height; ++R)
         for (int C = 0; C < Width; ++C) Sum += Cyclic(C, R);
     std::string S = "9\n" + Cells(0, 0, Width, Height) + "\n" + std::to_string(Sum) + " +\n";
+    for (int R = 0; R < 9; ++R)
+        for (int C = 0; C < 9; ++C)
+            if (C >= Width || R >= Height) S += Cells(C, R, 1, 1) + "\n" + std::to_string(Cyclic(C, R)) + " =\n";
+    const TCaseReading Read = ReadCase(S);
+    EXPECT_TRUE(Read.Clean());
+    return Read.Puzzle;
+}
+
+// The same with a product block; 2^30 where the wrapped product is no positive target.
+TPuzzle CyclicWithABlock(int Width, int Height, char Op) {
+    if (Op == '+') return CyclicWithASumBlock(Width, Height);
+    auto Cyclic = [](int C, int R) { return (C + R) % 9 + 1; };
+    uint32_t Product = 1;
+    for (int R = 0; R < Height; ++R)
+        for (int C = 0; C < Width; ++C) Product *= static_cast<uint32_t>(Cyclic(C, R));
+    const int32_t Target = static_cast<int32_t>(Product) > 0 ? static_cast<int32_t>(Product) : 1 << 30;
+    std::string S = "9\n" + Cells(0, 0, Width, Height) + "\n" + std::to_string(Target) + " x\n";
     for (int R = 0; R < 9; ++R)
         for (int C = 0; C < 9; ++C)
             if (C >= Width || R >= Height) S += Cells(C, R, 1, 1) + "\n" + std::to_string(Cyclic(C, R)) + " =\n";
@@ -176,8 +194,32 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     AidBudget, zksolve::TBoundedSolve::bsCannotTell},
         TBoundedRow{"FourByFourSumBlockOfACyclicSquare9", [] { return CyclicWithASumBlock(4, 4); }, AidBudget,
+                    zksolve::TBoundedSolve::bsCannotTell},
+        // Counting the candidates alone of a product over the whole board takes minutes:
+        // the count keeps to the meter (a tenth of the aids' budget, some 0.7 s).
+        TBoundedRow{"WholeBoardProductCage9",
+                    [] {
+                        return ReadCase("9\n" + Cells(0, 0, 9, 9) + "\n1073741824 x\n").Puzzle;
+                    },
+                    AidBudget / 10, zksolve::TBoundedSolve::bsCannotTell},
+        TBoundedRow{"SevenBySevenProductBlock9", [] { return CyclicWithABlock(7, 7, 'x'); }, AidBudget / 10,
                     zksolve::TBoundedSolve::bsCannotTell}),
     [](const auto& Info) { return std::string(Info.param.Name); });
+
+// A count of a cage's candidates that the meter cuts short spends the meter, as a search
+// would: the meter says the work ran out, not that the cage is past the limit.
+TEST(BoundedSolve, ACountCutShortSpendsTheMeter) {
+    const std::vector<TPuzzle> Puzzles = {ReadCase("9\n" + Cells(0, 0, 9, 9) + "\n1073741824 x\n").Puzzle,
+                                          CyclicWithABlock(7, 7, 'x'), CyclicWithABlock(6, 6, 'x')};
+    for (const TPuzzle& P : Puzzles) {
+        SCOPED_TRACE(P.Cages.front().Cells.size());
+        const int64_t Budget = 100'000;
+        int64_t Used = 0;
+        EXPECT_EQ(SolveWithin(P, TWorkBudget(Budget), &Used).Verdict, zksolve::TBoundedSolve::bsCannotTell);
+        EXPECT_GT(Used, Budget);
+        EXPECT_LT(Used, Budget + UnmeteredCandidateWork) << "stopped as soon as it was spent";
+    }
+}
 
 // The work of building every cage's lists, as the meter is charged for it.
 int64_t CandidateWork(const TPuzzle& Given) {
