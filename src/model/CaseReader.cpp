@@ -188,8 +188,15 @@ public:
     }
 
     void Take(std::string_view Piece) override {
-        for (const char C : Piece) {
+        for (size_t I = 0; I < Piece.size(); ++I) {
+            const char C = Piece[I];
             if (Length++ == 0) First = C;
+            if (First == '{') {
+                // A comment, whatever line is sought: nothing more of it counts.
+                Length += Piece.size() - I - 1;
+                AllBlank = false;
+                return;
+            }
             if (!IsControlOrBlank(C)) AllBlank = false;
             switch (What) {
                 case TSought::Size:
@@ -197,7 +204,7 @@ public:
                     if (Quote.size() < QuoteBytes) Quote += C;
                     break;
                 case TSought::CellList:
-                    if (First == '{' || C == ' ') break;
+                    if (C == ' ') break;
                     if (Previous == ')' && C == '(') Normal(',');
                     Normal(C);
                     Previous = C;

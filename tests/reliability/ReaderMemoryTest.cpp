@@ -8,12 +8,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "HeapCount.h"
+#include "Hostile.h"
 #include "model/CaseReader.h"
 #include "platform/headless/HeadlessFace.h"
 #include "support/TestSupport.h"
@@ -229,6 +231,60 @@ TEST_P(ReaderMemory, TheWindowsLoadTakesAtMostFourBytesPerByte) {
     std::printf("window %s: %zu bytes of file, heap %zu, %.2f per byte\n", GetParam().Name, Bytes, Peak, Ratio);
     EXPECT_LE(Ratio, MostBytesPerByte);
 }
+
+// A file that grows past the limit after it was measured, as one endless line or as
+// endless comments: the load stops at the limit, within the line, holding no more of it
+// than a message could quote.
+struct TGrowthCase {
+    const char* Name;
+    std::string Growth;  // appended over and over once the board is reset
+    int32_t Cages;       // kept: a cage whose target line never came stays as it stood
+};
+void PrintTo(const TGrowthCase& C, std::ostream* Out) { *Out << C.Name; }
+
+class GrowingFiles : public ::testing::TestWithParam<TGrowthCase> {};
+
+TEST_P(GrowingFiles, StopAtTheLimitWithinTheLine) {
+    THookFace Face;
+    auto Form = std::make_unique<TForm1>();
+    TTempDir Temp;
+    // Larger than any stdio buffer, so the reading goes back to the file after the reset.
+    const std::string Path = Temp.Write("growing.txt", "4\n{" + std::string(16384, '.') + "\n(1,1)\n1 =\n(2,1)");
+    bool Grown = false;
+    Face.OnChange = [&](TControl& Control) {
+        if (Grown || &Control != &Form->BoardGrid) return;
+        Grown = true;
+        std::ofstream Out(Path, std::ios::binary | std::ios::app);
+        const std::string Block = Repeat(GetParam().Growth, 65536 / GetParam().Growth.size());
+        for (size_t Written = 0; Written <= CaseFileLimit; Written += Block.size()) Out << Block;
+    };
+    size_t Peak = 0;
+    {
+        const THeapPeak Heap;
+        Face.QueueDialogAnswer(Path);
+        Form->LoadBtn.Click();
+        Peak = Heap.Peak();
+    }
+    Face.OnChange = nullptr;
+    ASSERT_TRUE(Grown);
+    EXPECT_TRUE(Face.Messages().empty());
+    EXPECT_EQ(Face.Errors(), (std::vector<std::string>{"Cannot read file \"" + Path + "\". It grew past the " +
+                                                       std::to_string(CaseFileLimit) + " bytes of a case file"}));
+    EXPECT_EQ(Form->BoardSize, 4);
+    ASSERT_EQ(Form->CageCount, GetParam().Cages);
+    EXPECT_EQ(Form->Cages[0].Op, '=');
+    if (GetParam().Cages > 1) {
+        EXPECT_EQ(Form->Cages[1].Op, ' ');
+        EXPECT_EQ(Form->Cages[1].Target, 0);
+        EXPECT_EQ(Form->Cages[1].Cells.size(), 1u);
+    }
+    EXPECT_LE(Peak, 1u << 20);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, GrowingFiles,
+                         ::testing::Values(TGrowthCase{"AsOneEndlessCellList", "(2,1)", 1},
+                                           TGrowthCase{"AsEndlessCommentsBeforeATarget", "\n{", 2}),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
 
 INSTANTIATE_TEST_SUITE_P(WorstShapes, ReaderMemory, ::testing::ValuesIn(Shapes),
                          [](const auto& Info) { return std::string(Info.param.Name); });
