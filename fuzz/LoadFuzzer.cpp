@@ -75,7 +75,10 @@ void CheckReading(std::string_view Bytes, TCaseReading& R) {
             FuzzFail("a cage in error without a line error");
         Cells += static_cast<int64_t>(Cage.Cells.size());
     }
-    if (Cells != R.CellsRead) FuzzFail("the count of cells read is not the cells of the cages");
+    // Every listing is counted; a cage keeps them all unless it lists more than it keeps.
+    const bool Cut = !R.Puzzle.Cages.empty() && R.Puzzle.Cages.back().Cells.size() >= CageCellsKept;
+    if (Cells > R.CellsRead || (Cells != R.CellsRead && !Cut))
+        FuzzFail("the count of cells read is not the cells of the cages");
     if (R.Puzzle.Cages.capacity() != R.Puzzle.Cages.size()) FuzzFail("the cage list keeps room it does not use");
     const size_t Lines = LineCount(Bytes);
     if (R.StopLine < 0 || static_cast<size_t>(R.StopLine) > Lines) FuzzFail("the reading stopped past the end");

@@ -1,6 +1,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "model/CaseReader.h"
@@ -18,17 +19,34 @@ public:
     TFileLines(TTextFile& AFile, const std::string& APath) : File(AFile), Path(APath) {}
     bool AtEnd() override { return File.Eof(); }
     std::string NextLine() override {
-        std::string Line = File.ReadLine();
-        // Each line took its bytes and at least one more for its end (or the file's end):
-        // a file that grew past the limit after it was measured stops here.
-        Taken += Line.size() + 1;
-        if (Taken > CaseFileLimit + 1)
-            throw EInOutError("Cannot read file \"" + Path + "\". It grew past the " +
-                              std::to_string(CaseFileLimit) + " bytes of a case file");
+        std::string Line;
+        TJoin Join(Line);
+        NextLineInPieces(Join);
         return Line;
+    }
+    void NextLineInPieces(TPieces& Into) override {
+        // Each line takes its bytes and at least one more for its end (or the file's end):
+        // a file that grew past the limit after it was measured stops here, within the line.
+        File.ReadLine([&](std::string_view Piece) {
+            Taken += Piece.size();
+            Check(1);
+            Into.Take(Piece);
+        });
+        Check(1);
+        Taken += 1;
     }
 
 private:
+    struct TJoin final : TPieces {
+        explicit TJoin(std::string& ALine) : Line(ALine) {}
+        void Take(std::string_view Piece) override { Line.append(Piece); }
+        std::string& Line;
+    };
+    void Check(uint64_t End) const {
+        if (Taken + End > CaseFileLimit + 1)
+            throw EInOutError("Cannot read file \"" + Path + "\". It grew past the " +
+                              std::to_string(CaseFileLimit) + " bytes of a case file");
+    }
     TTextFile& File;
     const std::string& Path;
     uint64_t Taken = 0;

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -14,7 +15,7 @@
 #include "model/Puzzle.h"
 
 // The largest case file read at all. Real cases are a few hundred bytes; the bound keeps a
-// hostile file from taking the machine's memory (reading costs a few bytes per byte).
+// hostile file from taking the machine's memory (reading takes at most four bytes per byte).
 inline constexpr size_t CaseFileLimit = 16u * 1024 * 1024;
 
 // The message for a file over the limit; the reader says nothing else then.
@@ -22,41 +23,52 @@ std::string CaseTooLargeMessage();
 // The message when the cages do not add up to N x N cells.
 inline constexpr std::string_view CaseCountMessage = "Error, cages do not define all cells";
 
-// Message texts kept end to end in one buffer: a file of a million bad lines means a
-// million messages, and a string object apiece would cost several times the file.
+// The messages of one reading, kept small: a file of a million bad lines means a million
+// messages, and each is kept as what it quotes after its fixed words (a byte naming them,
+// the quote's length and its bytes), so that a line of two bytes costs about as much here
+// as in the file. A message comes back as a string; iterating gives views that hold until
+// the iterator moves on.
 class TCaseMessages {
 public:
-    size_t size() const { return Ends.size(); }
-    bool empty() const { return Ends.empty(); }
-    std::string_view operator[](size_t I) const {
-        const size_t From = I == 0 ? 0 : Ends[I - 1];
-        return std::string_view(Texts).substr(From, Ends[I] - From);
-    }
+    size_t size() const { return Count; }
+    bool empty() const { return Count == 0; }
+    std::string operator[](size_t I) const;
     void push_back(std::string_view Text);
     std::vector<std::string> ToStrings() const;
 
     class const_iterator {
     public:
-        const_iterator(const TCaseMessages& AOwner, size_t AIndex) : Owner(&AOwner), Index(AIndex) {}
-        std::string_view operator*() const { return (*Owner)[Index]; }
-        const_iterator& operator++() {
-            ++Index;
-            return *this;
-        }
+        const_iterator(const TCaseMessages& AOwner, size_t AIndex);
+        std::string_view operator*() const { return Text; }
+        const_iterator& operator++();
         bool operator==(const const_iterator& Other) const { return Index == Other.Index; }
         bool operator!=(const const_iterator& Other) const { return Index != Other.Index; }
 
     private:
         const TCaseMessages* Owner;
         size_t Index;
+        size_t Pos;  // where the next message's record starts
+        std::string Text;
     };
     const_iterator begin() const { return const_iterator(*this, 0); }
     const_iterator end() const { return const_iterator(*this, size()); }
 
 private:
-    std::string Texts;
-    std::vector<uint32_t> Ends;
+    // Decodes the record at Pos into Text and gives where the next one starts.
+    size_t Decode(size_t Pos, std::string& Text) const;
+    std::deque<char> Records;     // grows without ever moving what it holds
+    std::vector<size_t> Marks;  // where every MarkEvery-th record starts
+    size_t Count = 0;
+    static constexpr size_t MarkEvery = 64;
 };
+
+// A cage lists more cells than the board has only by listing cells over and over, and only
+// the last cage read can. Past 601 cells the combination set refuses a cage whatever its
+// cells, so it never has a candidate; the layout, the cover of the board and the checker
+// look at which cells it lists, its first cell and whether that one comes again. So a cage
+// keeps its first CageCellsKept cells and, of the rest, only the first two listings of each
+// cell; the count of cells read still counts every listing.
+inline constexpr size_t CageCellsKept = 602;
 
 // What one reading found.
 struct TCaseReading {
@@ -71,7 +83,7 @@ struct TCaseReading {
     bool TooLarge = false;   // over CaseFileLimit: nothing was read
     bool SizeGood = false;   // the size line was a whole number 4..9
     bool LineError = false;  // a cell-list or target line was in error
-    int32_t CellsRead = 0;   // cells of all cages read, repeats included
+    int32_t CellsRead = 0;   // cells of all cages read, repeats included (and those not kept)
     int32_t StopLine = 0;    // one-based number of the last line the reader took, 0 for none
     // One-based number of the first line after a full board that is neither blank nor a
     // comment: the start of a cage the window never reads. 0 when there is none or the
@@ -91,20 +103,33 @@ struct TCaseReading {
 // line without a line end is a line, and bytes stay as they are.
 class TCaseLineSource {
 public:
+    // Takes a line in pieces, in order; the pieces joined are the line.
+    class TPieces {
+    public:
+        virtual void Take(std::string_view Piece) = 0;
+
+    protected:
+        ~TPieces() = default;
+    };
     virtual ~TCaseLineSource() = default;
     virtual bool AtEnd() = 0;
     // The next line without its line end; "" at the end.
     virtual std::string NextLine() = 0;
+    // The next line handed over in pieces, so that a line of megabytes is never held whole
+    // where the source need not hold it. By default NextLine's line as one piece.
+    virtual void NextLineInPieces(TPieces& Into) { Into.Take(NextLine()); }
 };
 
-// The lines of a text in memory.
+// The lines of a text in memory, each handed over as a view of the text.
 class TTextLines : public TCaseLineSource {
 public:
     explicit TTextLines(std::string_view AText) : Text(AText) {}
     bool AtEnd() override { return Pos >= Text.size(); }
-    std::string NextLine() override;
+    std::string NextLine() override { return std::string(Next()); }
+    void NextLineInPieces(TPieces& Into) override { Into.Take(Next()); }
 
 private:
+    std::string_view Next();
     std::string_view Text;
     size_t Pos = 0;
 };

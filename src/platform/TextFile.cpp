@@ -79,6 +79,32 @@ std::string TTextFile::ReadLine() {
     }
 }
 
+void TTextFile::ReadLine(const std::function<void(std::string_view Piece)>& Take) {
+    if (!F) throw EInOutError("File not open: \"" + Path + "\"");
+    char Piece[4096];
+    size_t Held = 0;
+    const auto Hand = [&] {
+        if (Held > 0) Take(std::string_view(Piece, Held));
+        Held = 0;
+    };
+    for (;;) {
+        int C = getc_unlocked(F);
+        if (C == EOF) {
+            if (std::ferror(F)) throw EInOutError("Cannot read file \"" + Path + "\". " + Reason(errno));
+            return Hand();
+        }
+        if (C == '\n') return Hand();
+        if (C == '\r') {
+            int Next = getc_unlocked(F);
+            if (Next != '\n' && Next != EOF) std::ungetc(Next, F);
+            if (Next == EOF && std::ferror(F)) throw EInOutError("Cannot read file \"" + Path + "\". " + Reason(errno));
+            return Hand();
+        }
+        Piece[Held++] = static_cast<char>(C);
+        if (Held == sizeof Piece) Hand();
+    }
+}
+
 bool TTextFile::ReadAll(std::string& Out, size_t Limit) {
     if (!F) throw EInOutError("File not open: \"" + Path + "\"");
     Out.clear();

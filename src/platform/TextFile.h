@@ -5,7 +5,9 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
+#include <string_view>
 
 class TTextFile {
 public:
@@ -19,6 +21,9 @@ public:
     bool Eof();
     // Reads the next line without its line end; at the end of the file gives "".
     std::string ReadLine();
+    // Reads the next line without its line end, handing it to Take in pieces of a few
+    // kilobytes as they are read: a line of megabytes is never held whole.
+    void ReadLine(const std::function<void(std::string_view Piece)>& Take);
     // Reads the rest of the file into Out, at most Limit bytes: false when there is more.
     bool ReadAll(std::string& Out, size_t Limit);
     void Close();

@@ -581,7 +581,11 @@ std::optional<TGameShell::TPage> TGameShell::ChoosePage(const QString& DialogTit
 
     TBoardArray Solution;
     if (What == TPrintContent::pcSolution) {
+        // The hourglass while the solver works, as during "Solve it"; a hostile puzzle may
+        // take a second.
+        Screen.SetCursor(TCursor::crHourGlass);
         const TPrintSolution Found = SolutionToPrint(Form.Puzzle);
+        Screen.SetCursor(TCursor::crDefault);
         if (Found.State != TPrintSolution::psFound) {
             Tell(QtText(NoSolutionToPrint(Found.State)));
             return std::nullopt;

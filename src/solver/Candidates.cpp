@@ -66,7 +66,7 @@ bool TupleFitsCage(const TCagerec& Cage, const uint8_t* Values) {
 // column nor one row: if they did not, the first cell, a cell off its column and a cell
 // off its row would give such a pair.
 bool SpreadOverLines(const TCagerec& Cage) {
-    const std::vector<TCellrec>& C = Cage.Cells;
+    const TCellList& C = Cage.Cells;
     bool SameCol = true, SameRow = true;
     for (size_t I = 1; I < C.size() && (SameCol || SameRow); ++I) {
         SameCol = SameCol && C[I].Col == C[0].Col;

@@ -20,7 +20,7 @@ TSearchBase::TSearchBase(const TPuzzle& APuzzle, TBoardArray& ABoard, TSearchPul
     for (int32_t C = First; C < CageCount; ++C) {
         TSearchCage& Cage = CageAt(C);
         Cage.Rec = &Puzzle.Cages[static_cast<size_t>(C)];
-        const std::vector<TCellrec>& Cells = Cage.Rec->Cells;
+        const TCellList& Cells = Cage.Rec->Cells;
         // The count is the first cell's; a shorter list in another cell would be read past
         // its end, so the shortest one bounds it.
         size_t K = Cells.empty() ? 0 : Cells[0].Candidates.size();
@@ -54,7 +54,7 @@ void TSearchBase::BuildLineTables() {
     std::vector<int32_t> Stamp(Cells, -1);
     for (int32_t C = First; C < CageCount; ++C) {
         TSearchCage& Cage = CageAt(C);
-        const std::vector<TCellrec>& List = Cage.Rec->Cells;
+        const TCellList& List = Cage.Rec->Cells;
         Cage.DistinctCells.Open(IndexPool);
         for (int32_t J = static_cast<int32_t>(List.size()) - 1; J >= 0; --J) {
             const TCellrec& Cell = List[static_cast<size_t>(J)];
@@ -107,7 +107,7 @@ void TSearchBase::BuildLineTables() {
     }
     for (int32_t C = First; C < CageCount; ++C) {
         TSearchCage& Cage = CageAt(C);
-        const std::vector<TCellrec>& List = Cage.Rec->Cells;
+        const TCellList& List = Cage.Rec->Cells;
         const size_t L = Cage.Lines.size();
         uint8_t Slot[LineCount] = {};
         for (size_t I = 0; I < L; ++I) Slot[Cage.Lines[I]] = static_cast<uint8_t>(I);

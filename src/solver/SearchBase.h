@@ -122,7 +122,7 @@ protected:
     bool HasFittingCandidate(TSearchCage& Cage) const;
     bool LiteralDuplicates(const TSearchCage& Cage) const;
     void Write(const TSearchCage& Cage, int32_t K) {
-        const std::vector<TCellrec>& Cells = Cage.Rec->Cells;
+        const TCellList& Cells = Cage.Rec->Cells;
         for (size_t J = 0; J < Cells.size(); ++J)
             Board[static_cast<size_t>(Cells[J].Col)][static_cast<size_t>(Cells[J].Row)] = Cage.Values[J][K];
     }

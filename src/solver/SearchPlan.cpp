@@ -22,7 +22,7 @@ TSearchSurvey Survey(const TPuzzle& Puzzle, const TBoardArray& Board, int32_t Fi
     bool OnceEach = true, Small = N <= MaxMaskN;
     std::vector<int32_t> Occurrences(static_cast<size_t>(N) * static_cast<size_t>(N), 0);
     for (int32_t C = First; C < End; ++C) {
-        const std::vector<TCellrec>& Cells = Puzzle.Cages[static_cast<size_t>(C)].Cells;
+        const TCellList& Cells = Puzzle.Cages[static_cast<size_t>(C)].Cells;
         size_t K = Cells.empty() ? 0 : Cells[0].Candidates.size();
         for (const TCellrec& Cell : Cells) {
             if (Cell.Col < 0 || Cell.Col >= N || Cell.Row < 0 || Cell.Row >= N)

@@ -745,6 +745,7 @@ TEST_F(TGameGuiTest, WithoutASolutionToPrintThatIsSaidAndNothingIsDrawn) {
             Act(Item)->trigger();
             EXPECT_EQ(Seen, (std::vector<QString>{"PrintChoiceDialog", Row.Said}));
             EXPECT_FALSE(Shell->LastPage());
+            EXPECT_EQ(Screen.Cursor(), TCursor::crDefault) << "the hourglass of the search is gone";
         }
 }
 

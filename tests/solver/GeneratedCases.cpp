@@ -37,7 +37,7 @@ TGeneratedCase SpoiltCase(const TGeneratedCase& Puzzle, TSpoil How, uint64_t Var
     if (How == spCellListMoved) {
         std::uniform_int_distribution<size_t> From(0, Count - 2), Step(1, 3);
         const size_t F = From(Rng), T = std::min(Count - 1, F + Step(Rng));
-        std::vector<TCellrec> Moved = std::move(Cages[F].Cells);
+        TCellList Moved = std::move(Cages[F].Cells);
         for (size_t C = F; C < T; ++C) Cages[C].Cells = std::move(Cages[C + 1].Cells);
         Cages[T].Cells = std::move(Moved);
         Out.Name += "-list" + std::to_string(F + 1) + "to" + std::to_string(T + 1);
