@@ -56,8 +56,8 @@ public:
 private:
     // Decodes the record at Pos into Text and gives where the next one starts.
     size_t Decode(size_t Pos, std::string& Text) const;
-    std::deque<char> Records;     // grows without ever moving what it holds
-    std::vector<size_t> Marks;    // where every MarkEvery-th record starts
+    std::deque<char> Records;   // grows without ever moving what it holds
+    std::vector<size_t> Marks;  // where every MarkEvery-th record starts
     size_t Count = 0;
     static constexpr size_t MarkEvery = 64;
 };
