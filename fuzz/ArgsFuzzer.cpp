@@ -4,8 +4,9 @@
 // and each runs in an empty folder of its own, so no argument names a file that exists.
 // Whatever the arguments, the status is 0 or 2 (1 only from a command that ran), a
 // usage error says something, and nothing is echoed with a raw control byte. The
-// program's parser, built with the named command alone, answers byte for byte as the
-// parser with every command does.
+// program's way of reading a line (a plain line itself, else a parser with the named
+// command alone) answers byte for byte as the parser with every command does, in both
+// runs.
 //
 // Each input then runs once more as it is, without the --help, so that the commands
 // themselves meet the options: every command on files that do not exist (or on an empty
@@ -120,16 +121,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
 
     Args.pop_back();
     if (!RunsQuickly(Args)) return 0;
-    std::istringstream NoInput;
-    std::ostringstream RunOut, RunErr;
-    int Ran = 0;
-    {
+    auto RunOnce = [&](zkcli::TCommandBuild Build, std::ostringstream& RunOut, std::ostringstream& RunErr) {
+        std::istringstream NoInput;
         const TInFolder Inside(Folder);
-        Ran = zkcli::RunCli(Args, NoInput, RunOut, RunErr);
+        const int Status = zkcli::RunCli(Args, NoInput, RunOut, RunErr, Build);
         // What a run made stays in the folder of this input alone.
         std::error_code Ignored;
         for (const auto& E : std::filesystem::directory_iterator(".", Ignored))
             std::filesystem::remove_all(E.path(), Ignored);
+        return Status;
+    };
+    std::ostringstream RunOut, RunErr;
+    const int Ran = RunOnce(zkcli::TCommandBuild::NamedOnly, RunOut, RunErr);
+    // The same again through the parser with every command, where the run does the same
+    // every time: no times (--stats) and no seed drawn at random.
+    if (!Is(Args, "--stats") && (!Is(Args, "generate") || Is(Args, "--seed"))) {
+        std::ostringstream EveryOut, EveryErr;
+        const int EveryRan = RunOnce(zkcli::TCommandBuild::Every, EveryOut, EveryErr);
+        if (EveryRan != Ran || EveryOut.str() != RunOut.str() || EveryErr.str() != RunErr.str())
+            FuzzFail("a run through the parser with every command answers otherwise: " + EveryErr.str().substr(0, 200));
     }
     // 3: verify's or explain's work budget spent, which a case that exists could do.
     if (Ran < 0 || Ran > 3) FuzzFail("status " + std::to_string(Ran) + " of a run");

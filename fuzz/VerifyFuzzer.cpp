@@ -59,6 +59,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     for (int K = 1; I < Lines.size() && StartsWith(Lines[I], "cage "); ++K, ++I) {
         if (!StartsWith(Lines[I], "cage " + std::to_string(K) + " at "))
             FuzzFail("cage line out of order: " + Lines[I]);
+        // A count, or the word that the case's time ran out before it was known.
+        const std::string& L = Lines[I];
+        if (!L.ends_with(" candidate") && !L.ends_with(" candidates") &&
+            !L.ends_with(", candidates unknown, work budget spent"))
+            FuzzFail("a cage line without its candidates: " + L);
         // The candidate builder's own messages come between the cage lines.
         while (I + 1 < Lines.size() && (StartsWith(Lines[I + 1], "message: ") || StartsWith(Lines[I + 1], "error: ")))
             ++I;

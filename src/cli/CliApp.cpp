@@ -14,6 +14,7 @@
 #include "ExplainCommand.h"
 #include "Jobs.h"
 #include "NumberOptions.h"
+#include "PlainLine.h"
 #include "ScriptRunner.h"
 #include "generator/Grader.h"
 
@@ -223,6 +224,21 @@ int RunCommandLine(const std::vector<std::string>& Args, std::istream& In, std::
     if (Args.size() == 1 && Args[0] == "--version") {
         Out << VersionText << '\n';
         return exOk;
+    }
+    if (Build == TCommandBuild::NamedOnly) {
+        TPlainLine Plain;
+        if (ReadPlainLine(Args, Plain)) {
+            switch (Plain.Command) {
+                case TPlainLine::Solve:
+                    return RunSolve(Plain.SolveOptions, Out, Err);
+                case TPlainLine::Verify:
+                    return RunVerify(Plain.VerifyOptions, Out, Err);
+                case TPlainLine::Generate:
+                    return GeneratorExitStatus(RunGenerate(Plain.GenerateOptions, Out, Err));
+                case TPlainLine::None:
+                    break;
+            }
+        }
     }
     const bool Named = !Args.empty() && !Args[0].empty() && Args[0][0] != '-';
     if (Named) {
