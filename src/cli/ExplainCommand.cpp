@@ -132,7 +132,8 @@ int ExplainPath(const TPuzzle& P, const std::string& File, bool Json, TWorkBudge
         }
     }
     Work.Restart();
-    const auto Rating = DifficultyRating(P);
+    // The explainer's count has already found the one solution the rating starts from.
+    const auto Rating = DifficultyRating(P, Explainer.Solution().empty() ? nullptr : &Explainer.Solution());
     if (Work.Spent()) return BudgetSpent(Json, Out);
     if (Json) {
         TJson J;
