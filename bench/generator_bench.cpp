@@ -101,4 +101,15 @@ void BM_GradeGenerated(benchmark::State& State) {
 }
 BENCHMARK(BM_GradeGenerated)->DenseRange(1, 4)->ArgName("level")->Unit(benchmark::kMicrosecond);
 
+// The rating as verify asks for it: the level alone, given the solution its count found.
+void BM_GradeLevelGenerated(benchmark::State& State) {
+    const auto Puzzles = Generated(9, static_cast<int32_t>(State.range(0)));
+    size_t I = 0;
+    for (auto _ : State) {
+        const TGeneratedPuzzle& P = Puzzles[I++ % Puzzles.size()];
+        benchmark::DoNotOptimize(GradeLevel(P.Size, P.Cages, &P.Solution));
+    }
+}
+BENCHMARK(BM_GradeLevelGenerated)->DenseRange(1, 4)->ArgName("level")->Unit(benchmark::kMicrosecond);
+
 }  // namespace

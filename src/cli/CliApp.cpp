@@ -92,12 +92,12 @@ TCommandLine::TCommandLine(std::string_view AOnly) : Only(AOnly) {
         CLI::App* SolveCmd = App.add_subcommand(
             "solve", "Load each case as the window does, solve it as \"Solve it\" does, print the board.");
         SolveCmd->add_option("FILE", Solve.Files, "Case files")->required();
-        SolveCmd->add_option("--jobs", Solve.Jobs, JobsHelp)->check(WholeNumber(1, INT32_MAX));
+        SolveCmd->add_option("--jobs", Solve.Jobs, JobsHelp)->transform(WholeNumber(1, INT32_MAX));
         SolveCmd->add_flag("--trace", Solve.Trace, "Print the candidate listing and the search trace first");
         SolveCmd
             ->add_option("--trace-limit", Solve.TraceLimit,
                          "The most lines of listing and trace, then the search goes on untraced (0: no bound)")
-            ->check(WholeNumber(0, static_cast<uint64_t>(std::numeric_limits<int64_t>::max())));
+            ->transform(WholeNumber(0, static_cast<uint64_t>(std::numeric_limits<int64_t>::max())));
         SolveCmd->add_flag("--stats", Solve.Stats,
                            "A line per case on standard error: candidates, search steps, time taken");
     }
@@ -106,10 +106,10 @@ TCommandLine::TCommandLine(std::string_view AOnly) : Only(AOnly) {
         CLI::App* VerifyCmd =
             App.add_subcommand("verify", "Report how each case reads, its cages and whether its solution is unique.");
         VerifyCmd->add_option("FILE", Verify.Files, "Case files")->required();
-        VerifyCmd->add_option("--jobs", Verify.Jobs, JobsHelp)->check(WholeNumber(1, INT32_MAX));
+        VerifyCmd->add_option("--jobs", Verify.Jobs, JobsHelp)->transform(WholeNumber(1, INT32_MAX));
         VerifyCmd->add_option("--limit", Verify.Limit, "Count solutions up to N (at least 2)")
             ->capture_default_str()
-            ->check(WholeNumber(2, INT64_MAX));
+            ->transform(WholeNumber(2, INT64_MAX));
     }
 
     if (Wants("render")) {
@@ -124,21 +124,21 @@ TCommandLine::TCommandLine(std::string_view AOnly) : Only(AOnly) {
         TGenerateOptions& G = Generate;
         CLI::App* GenerateCmd =
             App.add_subcommand("generate", "Make new puzzles with exactly one solution as case files.");
-        GenerateCmd->add_option("--size", G.Size, "Board size N, 4 to 9")->required()->check(WholeNumber(4, 9));
+        GenerateCmd->add_option("--size", G.Size, "Board size N, 4 to 9")->required()->transform(WholeNumber(4, 9));
         GenerateCmd->add_option("--difficulty", G.Difficulty, DifficultyNames())
             ->capture_default_str()
             ->check(CLI::IsMember(Difficulties));
         GenerateCmd->add_option("--seed", G.Seed, "First seed; puzzle i uses S + i (drawn at random when not given)")
-            ->check(WholeNumber(0, UINT64_MAX));
+            ->transform(WholeNumber(0, UINT64_MAX));
         GenerateCmd->add_option("--count", G.Count, "Number of puzzles")
             ->capture_default_str()
-            ->check(WholeNumber(1, INT32_MAX));
+            ->transform(WholeNumber(1, INT32_MAX));
         GenerateCmd->add_option("-o,--output", G.Output, "Folder for the case files, made when missing")
             ->capture_default_str();
         GenerateCmd->add_option("--max-cage", G.MaxCage, "Largest number of cells in a cage, 2 to 9")
             ->capture_default_str()
-            ->check(WholeNumber(2, 9));
-        GenerateCmd->add_option("--jobs", G.Jobs, JobsHelp)->check(WholeNumber(1, INT32_MAX));
+            ->transform(WholeNumber(2, 9));
+        GenerateCmd->add_option("--jobs", G.Jobs, JobsHelp)->transform(WholeNumber(1, INT32_MAX));
     }
 
     if (Wants("book")) {
@@ -147,18 +147,18 @@ TCommandLine::TCommandLine(std::string_view AOnly) : Only(AOnly) {
         B.Output.clear();
         CLI::App* BookCmd =
             App.add_subcommand("book", "Print new puzzles, several a page, with their solutions at the end, as a PDF.");
-        BookCmd->add_option("--size", B.Size, "Board size N, 4 to 9")->required()->check(WholeNumber(4, 9));
+        BookCmd->add_option("--size", B.Size, "Board size N, 4 to 9")->required()->transform(WholeNumber(4, 9));
         BookCmd->add_option("--difficulty", B.Difficulty, DifficultyNames())
             ->capture_default_str()
             ->check(CLI::IsMember(Difficulties));
         BookCmd->add_option("--count", B.Count, "Number of puzzles, at most 1000")
             ->required()
-            ->check(WholeNumber(1, MaxBookCount));
+            ->transform(WholeNumber(1, MaxBookCount));
         BookCmd->add_option("--seed", B.Seed, "First seed; puzzle i uses S + i (drawn at random when not given)")
-            ->check(WholeNumber(0, UINT64_MAX));
+            ->transform(WholeNumber(0, UINT64_MAX));
         BookCmd->add_option("--max-cage", B.MaxCage, "Largest number of cells in a cage, 2 to 9")
             ->capture_default_str()
-            ->check(WholeNumber(2, 9));
+            ->transform(WholeNumber(2, 9));
         BookCmd->add_option("-o,--output", B.Output, "The PDF file to write")->required();
     }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "model/Puzzle.h"
 #include "solver/TraceLog.h"
 
 class TForm1;
@@ -46,8 +47,9 @@ struct TVerifyOptions {
 };
 int RunVerify(const TVerifyOptions& Options, std::ostream& Out, std::ostream& Err);
 
-// The difficulty of the puzzle, when it has exactly one solution.
-std::optional<std::string> DifficultyRating(const TPuzzle& Puzzle);
+// The difficulty of the puzzle, when it has exactly one solution. OnlySolution: that
+// solution, when the caller's own count has already found it to be the only one.
+std::optional<std::string> DifficultyRating(const TPuzzle& Puzzle, const TBoardArray* OnlySolution = nullptr);
 
 // Solves the case on the window as "Solve it" does, with the memo cleared first so that
 // it holds only what the solve wrote. True when the solve ended with "Solved".

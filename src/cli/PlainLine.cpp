@@ -12,9 +12,8 @@ namespace zkcli {
 
 namespace {
 
-// A whole number as the parser takes it: its check wants decimal digits within the range,
-// and its conversion reads a leading 0 as the start of an octal number, so only numbers
-// without one (and 0 itself) read the same both ways.
+// A whole number as the parser takes it: decimal digits within the range. One with a
+// leading 0 the parser writes afresh before it converts it; such rare lines are left to it.
 bool Number(const std::string& S, uint64_t Min, uint64_t Max, uint64_t& Value) {
     if (S.empty() || S.size() > 20 || S.find_first_not_of("0123456789") != std::string::npos) return false;
     if (S.size() > 1 && S[0] == '0') return false;

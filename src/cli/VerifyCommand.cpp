@@ -80,13 +80,15 @@ int RunVerify(const TVerifyOptions& Options, std::ostream& ToOut, std::ostream& 
                 Out << "verdict: unknown\n";
             } else {
                 Out << "solutions: " << Count.Solutions << (Count.Complete ? "" : " or more") << '\n';
-                // The grader counts again and reasons as a person would; it gets the same budget.
+                // The grader reasons as a person would, within the same budget. Where the
+                // count above is complete, its one solution is what the grader would count
+                // again to find, so it is handed over.
                 std::optional<std::string> Rating;
                 bool RatingOver = false;
                 if (Count.Solutions == 1) {
                     TWorkBudget& Meter = zkgen::WorkMeter();
                     Meter = TWorkBudget::Within(VerifyWorkBudget, Deadline);
-                    Rating = DifficultyRating(P);
+                    Rating = DifficultyRating(P, Count.Complete ? &Count.First : nullptr);
                     RatingOver = Meter.Over();
                     Meter = TWorkBudget();
                 }
@@ -106,11 +108,11 @@ int RunVerify(const TVerifyOptions& Options, std::ostream& ToOut, std::ostream& 
         });
 }
 
-std::optional<std::string> DifficultyRating(const TPuzzle& Puzzle) {
+std::optional<std::string> DifficultyRating(const TPuzzle& Puzzle, const TBoardArray* OnlySolution) {
     // The grader rates only puzzles with exactly one solution.
-    const TGrade Grade = GradePuzzle(Puzzle.Size, Puzzle.Cages);
-    if (Grade.Level == 0) return std::nullopt;
-    return LevelName(Grade.Level);
+    const int32_t Level = GradeLevel(Puzzle.Size, Puzzle.Cages, OnlySolution);
+    if (Level == 0) return std::nullopt;
+    return LevelName(Level);
 }
 
 }  // namespace zkcli

@@ -25,3 +25,8 @@ struct TGrade {
 // easiest technique that gets on, and rates the puzzle by the hardest one used. The path
 // is the one "explain" says (generator/Reasoning.h).
 TGrade GradePuzzle(int32_t N, const std::vector<TCagerec>& Cages);
+
+// GradePuzzle's level alone, from the same path, which it leaves at its first step of
+// trial and error. OnlySolution: the puzzle's one solution (by column, then row), for a
+// caller that has already counted exactly one; without it the solutions are counted here.
+int32_t GradeLevel(int32_t N, const std::vector<TCagerec>& Cages, const TBoardArray* OnlySolution = nullptr);

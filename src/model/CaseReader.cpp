@@ -241,7 +241,8 @@ public:
     // The line as its message quotes it: as read (size), normalised (cell list), or
     // lower-cased and trimmed (target).
     std::string Quoted() const {
-        if (What == TSought::Target && TrimmedLength() < Quote.size()) return QuoteLine(Quote.substr(0, TrimmedLength()));
+        if (What == TSought::Target && TrimmedLength() < Quote.size())
+            return QuoteLine(Quote.substr(0, TrimmedLength()));
         return QuoteLine(Quote);
     }
 
@@ -335,8 +336,8 @@ public:
         }
         const bool HasCells = !Cells.empty();
         const bool Small = Target >= -1 && Target <= 13;
-        Records.push_back(static_cast<uint8_t>(Code | (HasCells ? 8u : 0u) |
-                                               static_cast<unsigned>(Small ? Target + 1 : 15) << 4));
+        Records.push_back(
+            static_cast<uint8_t>(Code | (HasCells ? 8u : 0u) | static_cast<unsigned>(Small ? Target + 1 : 15) << 4));
         if (!Small) {
             // The target zigzagged, so that a negative one stays short.
             const uint32_t U = static_cast<uint32_t>(Target);

@@ -56,18 +56,19 @@ public:
 private:
     // Decodes the record at Pos into Text and gives where the next one starts.
     size_t Decode(size_t Pos, std::string& Text) const;
-    std::deque<char> Records;     // grows without ever moving what it holds
+    std::deque<char> Records;   // grows without ever moving what it holds
     std::vector<size_t> Marks;  // where every MarkEvery-th record starts
     size_t Count = 0;
     static constexpr size_t MarkEvery = 64;
 };
 
 // A cage lists more cells than the board has only by listing cells over and over, and only
-// the last cage read can. Past 601 cells the combination set refuses a cage whatever its
-// cells, so it never has a candidate; the layout, the cover of the board and the checker
-// look at which cells it lists, its first cell and whether that one comes again. So a cage
-// keeps its first CageCellsKept cells and, of the rest, only the first two listings of each
-// cell; the count of cells read still counts every listing.
+// the last cage read can. Past 601 cells a cage never has a candidate: the combination set
+// refuses one spread over lines, and a line takes at most N cells. The layout and the cover
+// of the board look at which cells it lists, its first cell and whether that one comes
+// again; the checker at its count, past the board's either way. So a cage keeps its first
+// CageCellsKept cells and, of the rest, only the first two listings of each cell; the count
+// of cells read still counts every listing.
 inline constexpr size_t CageCellsKept = 602;
 
 // What one reading found.

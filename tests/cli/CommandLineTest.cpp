@@ -73,6 +73,49 @@ TEST(CommandLine, CommandsRunWithTheirOptions) {
     EXPECT_NE(Verify.Out.find("solutions: 576\n"), std::string::npos);
 }
 
+struct TNumberForms {
+    const char* Name;
+    Strings WithZeros, Plain;  // "%name" is a path in a folder of the test's own
+    friend void PrintTo(const TNumberForms& F, std::ostream* Os) { *Os << F.Name; }
+};
+
+class LeadingZeros : public ::testing::TestWithParam<TNumberForms> {};
+
+// Every number option is decimal as its help says: a leading 0 changes nothing (the
+// parser's conversion would take "010" as octal 8 and refuse "09").
+TEST_P(LeadingZeros, ReadTheNumberAsWithoutThem) {
+    const TTempDir D;
+    auto Resolve = [&](Strings Args) {
+        for (std::string& A : Args)
+            if (!A.empty() && A[0] == '%') A = (D.Path / A.substr(1)).string();
+        return Args;
+    };
+    const TCall Plain = Call(Resolve(GetParam().Plain));
+    const TCall WithZeros = Call(Resolve(GetParam().WithZeros));
+    ASSERT_NE(Plain.Status, 2) << Plain.Err;
+    EXPECT_EQ(WithZeros.Status, Plain.Status);
+    EXPECT_EQ(WithZeros.Out, Plain.Out);
+    EXPECT_EQ(WithZeros.Err, Plain.Err);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LeadingZeros,
+    ::testing::Values(
+        TNumberForms{"VerifyLimit",
+                     {"verify", "--limit", "010", FixturePath("cli-several4.txt")},
+                     {"verify", "--limit", "10", FixturePath("cli-several4.txt")}},
+        TNumberForms{"TraceLimit",
+                     {"solve", "--trace", "--trace-limit", "0007", FixturePath("example4.txt")},
+                     {"solve", "--trace", "--trace-limit", "7", FixturePath("example4.txt")}},
+        TNumberForms{"GenerateSeedNotOctal", {"generate", "--size", "4", "--seed", "09", "-o", "%new"},
+                     {"generate", "--size", "4", "--seed", "9", "-o", "%new"}},
+        TNumberForms{"GenerateEveryNumber",
+                     {"generate", "--size", "04", "--seed", "010", "--count", "02", "--max-cage", "03", "--jobs", "01",
+                      "-o", "%new"},
+                     {"generate", "--size", "4", "--seed", "10", "--count", "2", "--max-cage", "3", "--jobs", "1", "-o",
+                      "%new"}}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
 TEST(CommandLine, RenderSaysSoWhenTheBuildHasNoQtFace) {
     if (zkcli::RenderAvailable()) GTEST_SKIP() << "this build draws pictures";
     TTempDir D;

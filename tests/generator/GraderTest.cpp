@@ -7,6 +7,7 @@
 #include "generator/CageFillings.h"
 #include "generator/Grader.h"
 #include "generator/HumanSolver.h"
+#include "generator/SolutionCounter.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -56,6 +57,10 @@ TEST_P(GraderLevels, NeedsItsLevelAndNoLess) {
     EXPECT_EQ(Grade.Level, Case.Level);
     EXPECT_GT(Grade.Steps[static_cast<size_t>(Case.Level)], 0);
     for (int32_t Above = Case.Level + 1; Above <= 4; ++Above) EXPECT_EQ(Grade.Steps[static_cast<size_t>(Above)], 0);
+    EXPECT_EQ(GradeLevel(W.F().BoardSize, W.F().Cages), Case.Level);
+    const TCountResult Count = CountSolutions(W.F().BoardSize, W.F().Cages, 2);
+    ASSERT_EQ(Count.Solutions, 1);
+    EXPECT_EQ(GradeLevel(W.F().BoardSize, W.F().Cages, &Count.First), Case.Level);
 
     const zkgen::TPuzzleShape Shape = zkgen::BuildShape(W.F().BoardSize, W.F().Cages);
     if (Case.Level > 1) {
@@ -95,9 +100,30 @@ TEST(Grader, NoRatingWithoutExactlyOneSolution) {
         "(1,3),(2,3),(3,3),(4,3)\n10 +\n(1,4),(2,4),(3,4),(4,4)\n10 +\n");
     ASSERT_TRUE(W.Messages().empty());
     EXPECT_EQ(GradePuzzle(4, W.F().Cages).Level, 0);
+    EXPECT_EQ(GradeLevel(4, W.F().Cages), 0);
     auto Impossible = W.F().Cages;
     Impossible[0].Target = 17;  // beyond 4 + 3 + 4 + 3
     EXPECT_EQ(GradePuzzle(4, Impossible).Level, 0);
+    EXPECT_EQ(GradeLevel(4, Impossible), 0);
+}
+
+// A board handed over as the one solution is taken only when it is a board of the
+// puzzle's size; anything else is no solution at all, and the grader counts for itself.
+TEST(Grader, ABoardOfAnotherSizeIsNotTakenForTheSolution) {
+    TWindowFixture W;
+    W.LoadText(
+        "4\n(1,1),(2,1),(1,2),(2,2)\n10 +\n(3,1),(4,1),(3,2),(4,2)\n10 +\n"
+        "(1,3),(2,3),(3,3),(4,3)\n10 +\n(1,4),(2,4),(3,4),(4,4)\n10 +\n");
+    ASSERT_TRUE(W.Messages().empty());
+    const TCountResult Count = CountSolutions(4, W.F().Cages, 1);
+    ASSERT_EQ(Count.Solutions, 1);
+    TBoardArray Short = Count.First;
+    Short.pop_back();
+    TBoardArray Ragged = Count.First;
+    Ragged[2].pop_back();
+    const TBoardArray* const Boards[] = {&Short, &Ragged, nullptr};
+    for (const TBoardArray* Board : Boards)
+        EXPECT_EQ(GradeLevel(4, W.F().Cages, Board), 0);
 }
 
 TEST(Grader, LevelNamesRoundTrip) {

@@ -1,7 +1,8 @@
 // The reasoning engine rates in two forms: step by step (GradePuzzle, the path that
-// "explain" says) and at once (THumanSolver, which the generator drafts with). On puzzles
-// generated for every size, level and largest cage the two give the level the generator
-// aimed at, and the step path uses that level and none above it.
+// "explain" says; GradeLevel, the same path left once its level is known) and at once
+// (THumanSolver, which the generator drafts with). On puzzles generated for every size,
+// level and largest cage they give the level the generator aimed at, and the step path
+// uses that level and none above it.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -43,6 +44,10 @@ TEST_P(RatingForms, TheStepPathAndTheBatchFormGiveTheGeneratedLevel) {
         EXPECT_EQ(Grade.Level, Level);
         EXPECT_GT(Grade.Steps[static_cast<size_t>(Level)], 0);
         for (int32_t Above = Level + 1; Above <= 4; ++Above) EXPECT_EQ(Grade.Steps[static_cast<size_t>(Above)], 0);
+        // The level alone, left at the first step of trial and error, is the whole path's,
+        // whether it counts the solution itself or is given it.
+        EXPECT_EQ(GradeLevel(N, P.Cages), Grade.Level);
+        EXPECT_EQ(GradeLevel(N, P.Cages, &P.Solution), Grade.Level);
 
         std::vector<int> Solution(static_cast<size_t>(N * N));
         for (int C = 0; C < N * N; ++C) Solution[static_cast<size_t>(C)] = BoardAt(P.Solution, C % N, C / N);

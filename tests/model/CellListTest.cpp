@@ -53,45 +53,61 @@ TEST_P(CellListEdits, GiveTheCellsOfTheSameEditOnAVector) {
     EXPECT_EQ(L.empty(), C.After.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, CellListEdits,
-    ::testing::Values(
-        // Growing from four to eight cells moves them: the copy must be taken first.
-        TEditCase{"AddingItsOwnFirstCellWhileFull", {{0, 0}, {1, 0}, {2, 0}, {3, 0}},
-                  [](TCellList& L) { L.push_back(L[0]); }, {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {0, 0}}},
-        TEditCase{"AddingItsOwnLastCellManyTimes", {{5, 6}},
-                  [](TCellList& L) {
-                      for (int I = 0; I < 40; ++I) L.push_back(L.back());
-                  },
-                  TCells(41, {5, 6})},
-        TEditCase{"InsertingItsOwnCells", {{0, 1}, {2, 3}},
-                  [](TCellList& L) { L.insert(L.begin() + 1, L.begin(), L.end()); },
-                  {{0, 1}, {0, 1}, {2, 3}, {2, 3}}},
-        TEditCase{"ErasingTheMiddle", {{0, 0}, {1, 1}, {2, 2}},
-                  [](TCellList& L) { L.erase(L.begin() + 1); }, {{0, 0}, {2, 2}}},
-        TEditCase{"AssigningCopiesOfItsOwnCell", {{3, 1}, {4, 4}},
-                  [](TCellList& L) { L.assign(3, L[1]); }, {{4, 4}, {4, 4}, {4, 4}}},
-        TEditCase{"ResizingUpAndDown", {{1, 2}, {3, 4}, {5, 6}},
-                  [](TCellList& L) {
-                      L.resize(1);
-                      L.resize(2);
-                  },
-                  {{1, 2}, {0, 0}}},
-        TEditCase{"PoppingTheLast", {{1, 2}, {3, 4}}, [](TCellList& L) { L.pop_back(); }, {{1, 2}}},
-        TEditCase{"ClearingThenAdding", {{1, 2}, {3, 4}},
-                  [](TCellList& L) {
-                      L.clear();
-                      L.emplace_back(Cell(7, 7));
-                  },
-                  {{7, 7}}},
-        TEditCase{"AssigningALiteral", {{1, 2}}, [](TCellList& L) { L = {Cell(2, 2), Cell(3, 3)}; }, {{2, 2}, {3, 3}}},
-        TEditCase{"AssigningItself", {{1, 2}, {3, 4}},
-                  [](TCellList& L) {
-                      TCellList& Same = L;
-                      L = Same;
-                  },
-                  {{1, 2}, {3, 4}}}),
-    [](const auto& Info) { return std::string(Info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Table, CellListEdits,
+                         ::testing::Values(
+                             // Growing from four to eight cells moves them: the copy must be taken first.
+                             TEditCase{"AddingItsOwnFirstCellWhileFull",
+                                       {{0, 0}, {1, 0}, {2, 0}, {3, 0}},
+                                       [](TCellList& L) { L.push_back(L[0]); },
+                                       {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {0, 0}}},
+                             TEditCase{"AddingItsOwnLastCellManyTimes",
+                                       {{5, 6}},
+                                       [](TCellList& L) {
+                                           for (int I = 0; I < 40; ++I) L.push_back(L.back());
+                                       },
+                                       TCells(41, {5, 6})},
+                             TEditCase{"InsertingItsOwnCells",
+                                       {{0, 1}, {2, 3}},
+                                       [](TCellList& L) { L.insert(L.begin() + 1, L.begin(), L.end()); },
+                                       {{0, 1}, {0, 1}, {2, 3}, {2, 3}}},
+                             TEditCase{"ErasingTheMiddle",
+                                       {{0, 0}, {1, 1}, {2, 2}},
+                                       [](TCellList& L) { L.erase(L.begin() + 1); },
+                                       {{0, 0}, {2, 2}}},
+                             TEditCase{"AssigningCopiesOfItsOwnCell",
+                                       {{3, 1}, {4, 4}},
+                                       [](TCellList& L) { L.assign(3, L[1]); },
+                                       {{4, 4}, {4, 4}, {4, 4}}},
+                             TEditCase{"ResizingUpAndDown",
+                                       {{1, 2}, {3, 4}, {5, 6}},
+                                       [](TCellList& L) {
+                                           L.resize(1);
+                                           L.resize(2);
+                                       },
+                                       {{1, 2}, {0, 0}}},
+                             TEditCase{
+                                 "PoppingTheLast", {{1, 2}, {3, 4}}, [](TCellList& L) { L.pop_back(); }, {{1, 2}}},
+                             TEditCase{"ClearingThenAdding",
+                                       {{1, 2}, {3, 4}},
+                                       [](TCellList& L) {
+                                           L.clear();
+                                           L.emplace_back(Cell(7, 7));
+                                       },
+                                       {{7, 7}}},
+                             TEditCase{"AssigningALiteral",
+                                       {{1, 2}},
+                                       [](TCellList& L) {
+                                           L = {Cell(2, 2), Cell(3, 3)};
+                                       },
+                                       {{2, 2}, {3, 3}}},
+                             TEditCase{"AssigningItself",
+                                       {{1, 2}, {3, 4}},
+                                       [](TCellList& L) {
+                                           TCellList& Same = L;
+                                           L = Same;
+                                       },
+                                       {{1, 2}, {3, 4}}}),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST(CellList, CopiesAreApartAndMovesEmptyTheirSource) {
     TCellList A = ListOf({{0, 0}, {1, 0}});

@@ -164,10 +164,29 @@ INSTANTIATE_TEST_SUITE_P(
 // Lines put together at random from the pieces hostile files are made of.
 std::string RandomText(std::mt19937& Rng) {
     static const Strings Sizes = {"4", "5", " 9", "9 ", "3", "+6", "x", "", "{4", "10", "\t4", "-4", "7\r"};
-    static const Strings Bits = {"(1,1)", "(2,3)", ",", ")(", " ", "(", ")", "1", "9", "(4,4)", "(0,1)", "(5,2)",
-                                 "\xe2\x82\xac", "\x01", "\t", "{", "a", "(1, 2)", "\xff", std::string(1, '\0')};
-    static const Strings Targets = {"3 +", "12 x", "2 /", "1 -", "4 =", " 9 X ", "0 +", "9+", "9 *", "+ 9", "-1 +",
-                                    "2147483648 +", "\t5 +\t", "ABC X", "", "7 anything -", "5 \x01"};
+    static const Strings Bits = {"(1,1)",
+                                 "(2,3)",
+                                 ",",
+                                 ")(",
+                                 " ",
+                                 "(",
+                                 ")",
+                                 "1",
+                                 "9",
+                                 "(4,4)",
+                                 "(0,1)",
+                                 "(5,2)",
+                                 "\xe2\x82\xac",
+                                 "\x01",
+                                 "\t",
+                                 "{",
+                                 "a",
+                                 "(1, 2)",
+                                 "\xff",
+                                 std::string(1, '\0')};
+    static const Strings Targets = {"3 +",     "12 x",  "2 /", "1 -",          "4 =",   " 9 X ",
+                                    "0 +",     "9+",    "9 *", "+ 9",          "-1 +",  "2147483648 +",
+                                    "\t5 +\t", "ABC X", "",    "7 anything -", "5 \x01"};
     static const Strings Ends = {"\n", "\r\n", "\r", "\n\n", "\n{ c }\n", "\n \t \n"};
     const auto Pick = [&Rng](const Strings& From) {
         return From[std::uniform_int_distribution<size_t>(0, From.size() - 1)(Rng)];

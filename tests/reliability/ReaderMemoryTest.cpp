@@ -139,7 +139,10 @@ const TMemoryCase Shapes[] = {
          const std::string Tail = "4\n" + Rows4;
          return TShape{Long(' ', Budget - Tail.size()) + Tail, 4, 0};
      }},
-    {"LongBadSizeLine", [] { return TShape{Long('9', Budget), 0, 1}; }},
+    {"LongBadSizeLine",
+     [] {
+         return TShape{Long('9', Budget), 0, 1};
+     }},
     {"LongBadCellList",
      [] {
          const std::string Head = "4\n(1,1)(2,1)";
