@@ -55,6 +55,20 @@ std::string NineWithABlock(int Block) {
     return S;
 }
 
+// A 9 x 9 of the cyclic square: its diagonal one '+' cage, every other cell given. The
+// diagonal's cells share no line, so its fillings are as many as a cage's can be.
+std::string NineWithADiagonal() {
+    int Sum = 0;
+    for (int K = 0; K < 9; ++K) Sum += Cyclic(9, K, K);
+    std::string S = "9\n";
+    for (int K = 0; K < 9; ++K) S += (K ? "," : "") + Cells(K, K, 1, 1);
+    S += "\n" + std::to_string(Sum) + " +\n";
+    for (int R = 0; R < 9; ++R)
+        for (int C = 0; C < 9; ++C)
+            if (C != R) S += Cells(C, R, 1, 1) + "\n" + std::to_string(Cyclic(9, C, R)) + " =\n";
+    return S;
+}
+
 const char* const CannotTell =
     "This puzzle's solution could not be found within the work budget, so no hint can be given.";
 
@@ -157,7 +171,10 @@ INSTANTIATE_TEST_SUITE_P(
         THostileAid{"SevenBySevenInOnePlusCage", [] { return WholeBoardCage(7); }, 7, CannotTell, false},
         THostileAid{"NineByNineWithAFourByFourPlusBlock", [] { return NineWithABlock(4); }, 9, CannotTell, false},
         // A block that a person would set is answered as before.
-        THostileAid{"NineByNineWithATwoByTwoPlusBlock", [] { return NineWithABlock(2); }, 9, "", true}),
+        THostileAid{"NineByNineWithATwoByTwoPlusBlock", [] { return NineWithABlock(2); }, 9, "", true},
+        // Every other cell given, the hint and the step are plain; the fillings of a cage
+        // whose cells share no line are past any budget.
+        THostileAid{"NineByNineWithADiagonalPlusCage", NineWithADiagonal, 9, "", false}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
 // The work goes on only once the waiting thread has let the window paint twice: a caller
