@@ -15,6 +15,29 @@ namespace {
 
 bool IsValue(char V) { return V >= '1' && V <= '9'; }
 
+// The made puzzle whose case file this is, by the comment New puzzle gave its first line,
+// when the board the window read from it has that size. Only a regular file is read again
+// (the window has read it already; a pipe would not give its bytes twice), and only its
+// start: the comment is short.
+std::optional<TNewPuzzleChoice> MadeChoiceOfFile(const std::string& Path, int32_t BoardSize) {
+    std::error_code Failed;
+    if (Path.empty() || !std::filesystem::is_regular_file(Path, Failed)) return std::nullopt;
+    std::ifstream In(Path, std::ios::binary);
+    char Start[128];
+    In.read(Start, sizeof Start);
+    const std::optional<TNewPuzzleChoice> Made = MadeChoiceOf(std::string_view(Start, static_cast<size_t>(In.gcount())));
+    if (!Made || Made->Size != BoardSize) return std::nullopt;
+    return Made;
+}
+
+// The title a case file opened by name gives Label1: the one it was given, else a made
+// puzzle's own.
+std::string TitleOfOpened(const std::string& Given, const std::string& Path, int32_t BoardSize) {
+    if (!Given.empty()) return Given;
+    const std::optional<TNewPuzzleChoice> Made = MadeChoiceOfFile(Path, BoardSize);
+    return Made ? NewPuzzleTitle(*Made) : std::string();
+}
+
 }  // namespace
 
 TGameSession::TGameSession(TForm1& AForm, std::function<int64_t()> Now, std::string ProgressFolder)
@@ -56,7 +79,13 @@ TGameSession::TGameSession(TForm1& AForm, std::function<int64_t()> Now, std::str
     Form.OnActivate = [this](TObject* Sender) {
         const std::string Before = Form.CaseFileName;
         if (WindowActivate) WindowActivate(Sender);
-        if (Form.CaseFileName != Before) PuzzleLoaded("");
+        if (Form.CaseFileName == Before) return;
+        // A start case that is a made puzzle's file is named as the puzzle was.
+        const std::string Title = Form.BoardSize >= 4 && !Form.Cages.empty()
+                                      ? TitleOfOpened("", Form.CaseFileName, Form.BoardSize)
+                                      : std::string();
+        if (!Title.empty()) Form.Label1.SetCaption("Current puzzle: " + Title);
+        PuzzleLoaded(Title);
     };
     Form.SolveBtn.OnClick = [this](TObject* Sender) { SolveClicked(Sender); };
     PuzzleLoaded("");
@@ -376,8 +405,10 @@ void TGameSession::OpenCase(const std::string& Path, const std::string& Title, b
     if (!FileExists(Path)) return;
     SaveProgress();
     Form.LoadCaseFile(Path);
-    if (!Title.empty()) Form.Label1.SetCaption("Current puzzle: " + Title);
-    PuzzleLoaded(Title, Resume);
+    const std::string Named =
+        Form.BoardSize >= 4 && !Form.Cages.empty() ? TitleOfOpened(Title, Form.CaseFileName, Form.BoardSize) : Title;
+    if (!Named.empty()) Form.Label1.SetCaption("Current puzzle: " + Named);
+    PuzzleLoaded(Named, Resume);
 }
 
 bool TGameSession::OpenNewPuzzle(const TNewPuzzle& Puzzle, const std::string& Folder) {
@@ -418,8 +449,13 @@ void TGameSession::PuzzleLoaded(const std::string& Title, bool Resume) {
     Clock.Hold(TGameClock::hdPaused, false);
     FKey = N >= 4 && !Form.Cages.empty() ? ::PuzzleKey(N, Form.Cages) : std::string();
     const TGameRecord* Known = FKey.empty() ? nullptr : FRecords.Find(FKey);
-    // A made puzzle keeps its difficulty when it comes back from its file.
-    FLevel = LevelOfNextPuzzle ? LevelOfNextPuzzle : Known ? Known->Level : 0;
+    // A made puzzle keeps its difficulty and title when it comes back from its file, by
+    // whatever way the file is opened ("Load case" too, though Label1 there names the file
+    // as it always has), played before or not.
+    const std::optional<TNewPuzzleChoice> Made =
+        FKey.empty() || LevelOfNextPuzzle ? std::nullopt : MadeChoiceOfFile(Form.CaseFileName, N);
+    FLevel = LevelOfNextPuzzle ? LevelOfNextPuzzle : Made ? Made->Level : Known ? Known->Level : 0;
+    if (FTitle.empty() && Made) FTitle = NewPuzzleTitle(*Made);
     if (FTitle.empty() && Known && Known->Level > 0 && Known->Case == Form.CaseFileName) FTitle = Known->Title;
     int64_t Elapsed = 0;
     if (!FKey.empty())

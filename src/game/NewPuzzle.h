@@ -7,7 +7,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "generator/Levels.h"
 #include "model/Puzzle.h"
@@ -34,3 +36,12 @@ constexpr uint64_t MaxSeed = 999999999;
 // Makes the puzzle of the choice, drawing a seed when none is given. False with Error
 // set when the choice is out of range or the generator found no such puzzle.
 bool MakeNewPuzzle(const TNewPuzzleChoice& Choice, TNewPuzzle& Out, std::string& Error);
+
+// "9x9 hard #1234": how the window names the made puzzle of a choice (its seed given).
+std::string NewPuzzleTitle(const TNewPuzzleChoice& Choice);
+
+// The choice a made puzzle came from, when CaseText is one as New puzzle writes it: its
+// first line is the generator's comment for that size, difficulty and seed, with the
+// window's largest cage. Nothing for any other text, a case made with another largest
+// cage included (its seed does not give the puzzle New puzzle would make).
+std::optional<TNewPuzzleChoice> MadeChoiceOf(std::string_view CaseText);

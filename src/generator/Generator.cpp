@@ -657,11 +657,15 @@ bool GeneratePuzzle(int32_t Size, int32_t Level, int32_t MaxCage, uint64_t Seed,
     return true;
 }
 
+std::string CaseComment(int32_t Size, int32_t Level, uint64_t Seed, int32_t MaxCage) {
+    std::string Comment = "Zelkan puzzle: size " + std::to_string(Size) + ", difficulty " + LevelName(Level) +
+                          ", seed " + std::to_string(Seed);
+    if (MaxCage != 6) Comment += ", largest cage " + std::to_string(MaxCage);
+    return Comment;
+}
+
 std::string CaseFileText(const TGeneratedPuzzle& Puzzle) {
-    std::string Comment = "Zelkan puzzle: size " + std::to_string(Puzzle.Size) + ", difficulty " +
-                          LevelName(Puzzle.Level) + ", seed " + std::to_string(Puzzle.Seed);
-    if (Puzzle.MaxCage != 6) Comment += ", largest cage " + std::to_string(Puzzle.MaxCage);
-    return WriteCase(PuzzleOf(Puzzle), Comment);
+    return WriteCase(PuzzleOf(Puzzle), CaseComment(Puzzle.Size, Puzzle.Level, Puzzle.Seed, Puzzle.MaxCage));
 }
 
 TPuzzle PuzzleOf(const TGeneratedPuzzle& Puzzle) { return TPuzzle{Puzzle.Size, Puzzle.Cages}; }

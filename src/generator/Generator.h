@@ -26,6 +26,9 @@ bool GeneratePuzzle(int32_t Size, int32_t Level, int32_t MaxCage, uint64_t Seed,
 // The puzzle as a case file (model/CaseWriter.h) after a comment line naming size,
 // difficulty and seed.
 std::string CaseFileText(const TGeneratedPuzzle& Puzzle);
+// That comment line's text, without its braces: "Zelkan puzzle: size 9, difficulty hard,
+// seed 42" (and ", largest cage 5" when the largest cage is not 6).
+std::string CaseComment(int32_t Size, int32_t Level, uint64_t Seed, int32_t MaxCage);
 // The puzzle alone: its size and cages.
 TPuzzle PuzzleOf(const TGeneratedPuzzle& Puzzle);
 // "9x9-hard-42.txt"

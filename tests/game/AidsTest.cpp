@@ -167,6 +167,48 @@ TEST(NewPuzzle, RefusesChoicesOutOfRange) {
     EXPECT_EQ(LevelName(2), "medium");
 }
 
+// A made puzzle's file tells its choice back; a case of the player's own, even one that
+// looks almost like it, tells nothing, since naming it so would file its games wrongly.
+TEST(NewPuzzle, ItsCaseFileTellsTheChoiceItWasMadeFrom) {
+    const TNewPuzzleChoice Choices[] = {{4, 1, true, 0}, {6, 2, true, 77}, {9, 4, true, MaxSeed}};
+    for (const TNewPuzzleChoice& C : Choices) {
+        TNewPuzzle P;
+        std::string Error;
+        ASSERT_TRUE(MakeNewPuzzle(C, P, Error)) << Error;
+        const std::optional<TNewPuzzleChoice> Back = MadeChoiceOf(P.CaseText);
+        ASSERT_TRUE(Back.has_value()) << P.CaseText.substr(0, P.CaseText.find('\n'));
+        EXPECT_EQ(*Back, C);
+        EXPECT_EQ(NewPuzzleTitle(*Back), P.Title);
+        std::string Crlf = P.CaseText;
+        Crlf.insert(Crlf.find('\n'), "\r");
+        EXPECT_EQ(MadeChoiceOf(Crlf), C) << "a file that went through a Windows editor";
+    }
+
+    const char* const Body = "\n4\n(1,1),(2,1)\n3 +\n";
+    const struct {
+        const char* FirstLine;
+        const char* Why;
+    } Others[] = {
+        {"{ Zelkan puzzle: size 6, difficulty medium, seed 77, largest cage 5 }", "another largest cage"},
+        {"{ Zelkan puzzle: size 6, difficulty medium, seed 077 }", "a seed New puzzle never spells"},
+        {"{ Zelkan puzzle: size 6, difficulty Medium, seed 77 }", "a level word of another case"},
+        {"{ Zelkan puzzle: size 6, difficulty brutal, seed 77 }", "no such level"},
+        {"{ Zelkan puzzle: size 10, difficulty hard, seed 77 }", "no such size"},
+        {"{ Zelkan puzzle: size 6, difficulty hard, seed 1000000000 }", "a seed past the dialog's"},
+        {"{ Zelkan puzzle: size 6, difficulty hard, seed 99999999999999999999999 }", "a seed past any number"},
+        {"{ Zelkan puzzle: size 6, difficulty hard, seed 77 } more", "a tail after the comment"},
+        {"{ Zelkan puzzle: size 6, difficulty hard, seed 77", "an unclosed comment"},
+        {" { Zelkan puzzle: size 6, difficulty hard, seed 77 }", "a space before it"},
+        {"{ A 9 x 9 puzzle with exactly one solution. }", "a comment of the player's own"},
+        {"6", "no comment at all"},
+    };
+    for (const auto& O : Others) EXPECT_EQ(MadeChoiceOf(std::string(O.FirstLine) + Body), std::nullopt) << O.Why;
+    EXPECT_EQ(MadeChoiceOf(std::string("6") + Body + "{ Zelkan puzzle: size 6, difficulty hard, seed 77 }\n"),
+              std::nullopt)
+        << "only the first line says it";
+    EXPECT_EQ(MadeChoiceOf(""), std::nullopt);
+}
+
 // The window makes its puzzles on a worker thread while the player goes on; puzzles made
 // side by side must come out as each would alone.
 TEST(NewPuzzle, PuzzlesMadeOnSeveralThreadsAtOnceAreTheirSeedsPuzzles) {

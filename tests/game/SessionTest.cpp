@@ -508,6 +508,70 @@ TEST(GameSession, ANewPuzzleIsReadAsACaseFileAndNamedByItsTitle) {
     EXPECT_TRUE(std::filesystem::exists(X.F().CaseFileName));
 }
 
+// Reopened by its file in a later run, before it was ever played, a made puzzle is named
+// and filed as it was when made; "Load case" keeps naming the file as the window does,
+// and a copy without the made puzzle's comment is a case file like any other.
+TEST(GameSession, AMadePuzzleReopenedByItsFileIsNamedAndFiledAsWhenMade) {
+    TSessionFixture Maker;
+    TNewPuzzle P;
+    std::string Error;
+    ASSERT_TRUE(MakeNewPuzzle({6, 2, true, 77}, P, Error)) << Error;
+    ASSERT_TRUE(Maker.Session->OpenNewPuzzle(P, Maker.Temp.Dir() + "made"));
+    const std::string Made = Maker.F().CaseFileName;
+    const std::string OwnCopy = Maker.Temp.Write("own.txt", P.CaseText.substr(P.CaseText.find('\n') + 1));
+
+    // What the window itself names each file by, with no session around it.
+    std::string FileCaption, CopyCaption;
+    {
+        TWindowFixture Bare;  // its face stands in for Maker's until it goes
+        Bare.F().LoadCaseFile(Made);
+        FileCaption = Bare.F().Label1.Caption();
+        Bare.F().LoadCaseFile(OwnCopy);
+        CopyCaption = Bare.F().Label1.Caption();
+    }
+
+    enum TWay { ByName, ByLoadCase };
+    const struct {
+        TWay Way;
+        std::string Path;
+        std::string Caption;
+        int32_t Level;
+        std::string Title;
+    } Cases[] = {
+        {ByName, Made, "Current puzzle: " + P.Title, 2, P.Title},
+        {ByLoadCase, Made, FileCaption, 2, P.Title},
+        {ByName, OwnCopy, CopyCaption, 0, ""},
+        {ByLoadCase, OwnCopy, CopyCaption, 0, ""},
+    };
+    for (const auto& C : Cases) {
+        const std::string What = C.Path + (C.Way == ByName ? " opened by name" : " by Load case");
+        TSessionFixture X;  // a later run: a window of its own and a data folder with no record yet
+        if (C.Way == ByName) {
+            X.Session->OpenCase(C.Path);
+        } else {
+            X.Face.QueueDialogAnswer(C.Path);
+            X.F().LoadBtn.Click();
+        }
+        ASSERT_EQ(X.F().CaseFileName, C.Path) << What;
+        EXPECT_EQ(X.F().Label1.Caption(), C.Caption) << What;
+        EXPECT_EQ(X.Session->PuzzleLevel(), C.Level) << What;
+        EXPECT_EQ(X.Session->PuzzleTitle(), C.Title) << What;
+        EXPECT_TRUE(X.Questions.empty()) << What;
+
+        X.Type(0, 0, '1');
+        ASSERT_EQ(X.Session->Records().All().size(), 1u) << What;
+        const TGameRecord& R = X.Session->Records().All()[0];
+        EXPECT_EQ(R.Level, C.Level) << What;
+        EXPECT_EQ(R.Title, C.Title) << What;
+        const std::vector<TStatisticsRow> Rows = Statistics(X.Session->Records().All());
+        ASSERT_EQ(Rows.size(), 1u) << What;
+        EXPECT_EQ(Rows[0].Size, 6) << What;
+        EXPECT_EQ(Rows[0].Level, C.Level) << What;
+        EXPECT_EQ(Rows[0].Played, 1) << What;
+        EXPECT_TRUE(X.Messages().empty()) << What;
+    }
+}
+
 TEST(GameSession, GivesTheWindowItsEventsBack) {
     TWindowFixture X;
     X.LoadText("4\n(1,1)\n1 =\n");

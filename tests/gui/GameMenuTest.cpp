@@ -1031,6 +1031,50 @@ TEST_F(TPlayerGuiTest, ContinuePicksUpAnUnfinishedGameAndStatisticsCountTheFinis
     EXPECT_EQ(Row, (QStringList{"4 x 4", "case file", "1", "1", "0", "1", "-", "-"}));
 }
 
+// A made puzzle left unplayed and reopened in a later run from Open recent is named and
+// counted as the puzzle it was made, not as a case file.
+TEST_F(TPlayerGuiTest, AMadePuzzleReopenedFromOpenRecentKeepsItsTitleAndItsStatisticsRow) {
+    Start();
+    Answers.push_back([](QDialog& D) {
+        D.findChild<QSpinBox*>("size")->setValue(4);
+        D.findChild<QComboBox*>("difficulty")->setCurrentText("medium");
+        D.findChild<QLineEdit*>("seed")->setText("2468");
+        return int(QDialog::Accepted);
+    });
+    Key(Qt::Key_N, Qt::ControlModifier);
+    QTRY_VERIFY_WITH_TIMEOUT(Form->CaseFileName != Home.Dir() + "vazo1.txt", 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!Shell->Making(), 20000);
+    Settle();
+    const std::string Made = Form->CaseFileName;
+    const std::string MadeCaption = Form->Label1.Caption();
+    ASSERT_NE(MadeCaption.find("#2468"), std::string::npos) << MadeCaption;
+    Stop();
+
+    Start();
+    ASSERT_EQ(Form->CaseFileName, Home.Dir() + "vazo1.txt");
+    QAction* Back = nullptr;
+    for (QAction* A : Shell->MenuBar()->findChild<QMenu*>("menuRecent")->actions())
+        if (A->toolTip().toStdString() == Made) Back = A;
+    ASSERT_NE(Back, nullptr) << Made;
+    Back->trigger();
+    Settle();
+    ASSERT_EQ(Form->CaseFileName, Made);
+    EXPECT_EQ(Form->Label1.Caption(), MadeCaption);
+
+    Type(0, 0, '1');
+    Settle();
+    QStringList Row;
+    Answers.push_back([&Row](QDialog& D) {
+        auto* Table = D.findChild<QTableWidget*>("statistics");
+        EXPECT_NE(Table, nullptr);
+        if (Table && Table->rowCount() > 0)
+            for (int C = 0; C < Table->columnCount(); ++C) Row << Table->item(0, C)->text();
+        return int(QDialog::Rejected);
+    });
+    Act("actionStatistics")->trigger();
+    EXPECT_EQ(Row, (QStringList{"4 x 4", "medium", "1", "0", "0", "0", "-", "-"}));
+}
+
 TEST_F(TPlayerGuiTest, ThePlayerLayoutScalesTheBoardWithTheWindowAndIsRemembered) {
     Start();
     const QSize Classic = Face->Window()->size();
