@@ -17,6 +17,7 @@
 #include "game/StepGuide.h"
 #include "generator/CageFillings.h"
 #include "support/TestSupport.h"
+#include "support/CaseText.h"
 
 namespace {
 
@@ -29,17 +30,8 @@ struct TPumpingFace : THeadlessFace {
 // The value of the cyclic Latin square at (column, row).
 int Cyclic(int N, int C, int R) { return (C + R) % N + 1; }
 
-// Cells "(c,r)" one-based of a rectangle.
-std::string Cells(int Left, int Top, int Width, int Height) {
-    std::string S;
-    for (int R = Top; R < Top + Height; ++R)
-        for (int C = Left; C < Left + Width; ++C)
-            S += (S.empty() ? "" : ",") + std::string("(") + std::to_string(C + 1) + "," + std::to_string(R + 1) + ")";
-    return S;
-}
-
 std::string WholeBoardCage(int N) {
-    return std::to_string(N) + "\n" + Cells(0, 0, N, N) + "\n" + std::to_string(N * N * (N + 1) / 2) + " +\n";
+    return std::to_string(N) + "\n" + RectCells(0, 0, N, N) + "\n" + std::to_string(N * N * (N + 1) / 2) + " +\n";
 }
 
 // A 9 x 9 of the cyclic square: its top-left Block x Block one '+' cage, every other cell
@@ -48,10 +40,10 @@ std::string NineWithABlock(int Block) {
     int Sum = 0;
     for (int R = 0; R < Block; ++R)
         for (int C = 0; C < Block; ++C) Sum += Cyclic(9, C, R);
-    std::string S = "9\n" + Cells(0, 0, Block, Block) + "\n" + std::to_string(Sum) + " +\n";
+    std::string S = "9\n" + RectCells(0, 0, Block, Block) + "\n" + std::to_string(Sum) + " +\n";
     for (int R = 0; R < 9; ++R)
         for (int C = 0; C < 9; ++C)
-            if (C >= Block || R >= Block) S += Cells(C, R, 1, 1) + "\n" + std::to_string(Cyclic(9, C, R)) + " =\n";
+            if (C >= Block || R >= Block) S += RectCells(C, R, 1, 1) + "\n" + std::to_string(Cyclic(9, C, R)) + " =\n";
     return S;
 }
 
@@ -61,11 +53,11 @@ std::string NineWithADiagonal() {
     int Sum = 0;
     for (int K = 0; K < 9; ++K) Sum += Cyclic(9, K, K);
     std::string S = "9\n";
-    for (int K = 0; K < 9; ++K) S += (K ? "," : "") + Cells(K, K, 1, 1);
+    for (int K = 0; K < 9; ++K) S += (K ? "," : "") + RectCells(K, K, 1, 1);
     S += "\n" + std::to_string(Sum) + " +\n";
     for (int R = 0; R < 9; ++R)
         for (int C = 0; C < 9; ++C)
-            if (C != R) S += Cells(C, R, 1, 1) + "\n" + std::to_string(Cyclic(9, C, R)) + " =\n";
+            if (C != R) S += RectCells(C, R, 1, 1) + "\n" + std::to_string(Cyclic(9, C, R)) + " =\n";
     return S;
 }
 
@@ -227,7 +219,7 @@ TEST(BoundedWork, FillNotesCagesShareOneBudget) {
 TEST(BoundedWork, FillNotesSaysWhenACageWasCutShort) {
     std::string Case = "8\n";
     for (int Pair = 0; Pair < 4; ++Pair)
-        Case += Cells(0, 2 * Pair, 8, 2) + "\n71 +\n";
+        Case += RectCells(0, 2 * Pair, 8, 2) + "\n71 +\n";
     TWindowFixture X;
     TPumpingFace Face;
     TGameSession Session(X.F(), [] { return int64_t{0}; }, std::string());

@@ -15,6 +15,7 @@
 #include "model/CellText.h"
 #include "model/Coverage.h"
 #include "support/TestSupport.h"
+#include "support/CaseText.h"
 
 namespace {
 
@@ -23,14 +24,6 @@ struct TPumpingFace : THeadlessFace {
     std::atomic<int> Pumps{0};
     void ProcessMessages() override { ++Pumps; }
 };
-
-std::string Cells(int Left, int Top, int Width, int Height) {
-    std::string S;
-    for (int R = Top; R < Top + Height; ++R)
-        for (int C = Left; C < Left + Width; ++C)
-            S += (S.empty() ? "" : ",") + std::string("(") + std::to_string(C + 1) + "," + std::to_string(R + 1) + ")";
-    return S;
-}
 
 // What the rules say of a full board: each line holds 1..N once and every cage meets its
 // target, the cages covering the board cell for cell.
@@ -181,10 +174,10 @@ INSTANTIATE_TEST_SUITE_P(
     Table, UnprintableSolutions,
     ::testing::Values(
         TUnprintable{"NoSolution", [] { return FileBytes(FixturePath("cli-none4.txt")); }, TPrintSolution::psNone},
-        TUnprintable{"ACellInNoCage", [] { return "4\n" + Cells(0, 0, 4, 3) + "\n30 +\n"; }, TPrintSolution::psNone},
+        TUnprintable{"ACellInNoCage", [] { return "4\n" + RectCells(0, 0, 4, 3) + "\n30 +\n"; }, TPrintSolution::psNone},
         TUnprintable{"NoPuzzle", [] { return std::string("12\n"); }, TPrintSolution::psNone},
         // Past the solver's limits: it may well have a solution, which the solver cannot tell.
-        TUnprintable{"WholeBoardSumCage7", [] { return "7\n" + Cells(0, 0, 7, 7) + "\n196 +\n"; },
+        TUnprintable{"WholeBoardSumCage7", [] { return "7\n" + RectCells(0, 0, 7, 7) + "\n196 +\n"; },
                      TPrintSolution::psCannotTell}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 

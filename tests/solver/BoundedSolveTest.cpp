@@ -16,6 +16,7 @@
 #include "solver/CandidateCount.h"
 #include "solver/Solver.h"
 #include "solver/SolverLimits.h"
+#include "support/CaseText.h"
 
 namespace {
 
@@ -73,14 +74,6 @@ TPuzzle ReadFixture(const std::string& Path) {
     return Read.Puzzle;
 }
 
-std::string Cells(int Left, int Top, int Width, int Height) {
-    std::string S;
-    for (int R = Top; R < Top + Height; ++R)
-        for (int C = Left; C < Left + Width; ++C)
-            S += (S.empty() ? "" : ",") + std::string("(") + std::to_string(C + 1) + "," + std::to_string(R + 1) + ")";
-    return S;
-}
-
 // The cyclic Latin square of 9 x 9, its top-left Width x Height cells one sum cage and
 // every other cell given: it has a solution whatever the block.
 TPuzzle CyclicWithASumBlock(int Width, int Height) {
@@ -88,10 +81,10 @@ TPuzzle CyclicWithASumBlock(int Width, int Height) {
     int Sum = 0;
     for (int R = 0; R < Height; ++R)
         for (int C = 0; C < Width; ++C) Sum += Cyclic(C, R);
-    std::string S = "9\n" + Cells(0, 0, Width, Height) + "\n" + std::to_string(Sum) + " +\n";
+    std::string S = "9\n" + RectCells(0, 0, Width, Height) + "\n" + std::to_string(Sum) + " +\n";
     for (int R = 0; R < 9; ++R)
         for (int C = 0; C < 9; ++C)
-            if (C >= Width || R >= Height) S += Cells(C, R, 1, 1) + "\n" + std::to_string(Cyclic(C, R)) + " =\n";
+            if (C >= Width || R >= Height) S += RectCells(C, R, 1, 1) + "\n" + std::to_string(Cyclic(C, R)) + " =\n";
     const TCaseReading Read = ReadCase(S);
     EXPECT_TRUE(Read.Clean());
     return Read.Puzzle;
@@ -105,10 +98,10 @@ TPuzzle CyclicWithABlock(int Width, int Height, char Op) {
     for (int R = 0; R < Height; ++R)
         for (int C = 0; C < Width; ++C) Product *= static_cast<uint32_t>(Cyclic(C, R));
     const int32_t Target = static_cast<int32_t>(Product) > 0 ? static_cast<int32_t>(Product) : 1 << 30;
-    std::string S = "9\n" + Cells(0, 0, Width, Height) + "\n" + std::to_string(Target) + " x\n";
+    std::string S = "9\n" + RectCells(0, 0, Width, Height) + "\n" + std::to_string(Target) + " x\n";
     for (int R = 0; R < 9; ++R)
         for (int C = 0; C < 9; ++C)
-            if (C >= Width || R >= Height) S += Cells(C, R, 1, 1) + "\n" + std::to_string(Cyclic(C, R)) + " =\n";
+            if (C >= Width || R >= Height) S += RectCells(C, R, 1, 1) + "\n" + std::to_string(Cyclic(C, R)) + " =\n";
     const TCaseReading Read = ReadCase(S);
     EXPECT_TRUE(Read.Clean());
     return Read.Puzzle;
@@ -190,7 +183,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Past the solver's candidate limit: it has solutions, the solver cannot find them.
         TBoundedRow{"WholeBoardSumCage6",
                     [] {
-                        return ReadCase("6\n" + Cells(0, 0, 6, 6) + "\n126 +\n").Puzzle;
+                        return ReadCase("6\n" + RectCells(0, 0, 6, 6) + "\n126 +\n").Puzzle;
                     },
                     AidBudget, zksolve::TBoundedSolve::bsCannotTell},
         TBoundedRow{"FourByFourSumBlockOfACyclicSquare9", [] { return CyclicWithASumBlock(4, 4); }, AidBudget,
@@ -199,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(
         // the count keeps to the meter (a tenth of the aids' budget, some 0.7 s).
         TBoundedRow{"WholeBoardProductCage9",
                     [] {
-                        return ReadCase("9\n" + Cells(0, 0, 9, 9) + "\n1073741824 x\n").Puzzle;
+                        return ReadCase("9\n" + RectCells(0, 0, 9, 9) + "\n1073741824 x\n").Puzzle;
                     },
                     AidBudget / 10, zksolve::TBoundedSolve::bsCannotTell},
         TBoundedRow{"SevenBySevenProductBlock9", [] { return CyclicWithABlock(7, 7, 'x'); }, AidBudget / 10,
@@ -209,7 +202,7 @@ INSTANTIATE_TEST_SUITE_P(
 // A count of a cage's candidates that the meter cuts short spends the meter, as a search
 // would: the meter says the work ran out, not that the cage is past the limit.
 TEST(BoundedSolve, ACountCutShortSpendsTheMeter) {
-    const std::vector<TPuzzle> Puzzles = {ReadCase("9\n" + Cells(0, 0, 9, 9) + "\n1073741824 x\n").Puzzle,
+    const std::vector<TPuzzle> Puzzles = {ReadCase("9\n" + RectCells(0, 0, 9, 9) + "\n1073741824 x\n").Puzzle,
                                           CyclicWithABlock(7, 7, 'x'), CyclicWithABlock(6, 6, 'x')};
     for (const TPuzzle& P : Puzzles) {
         SCOPED_TRACE(P.Cages.front().Cells.size());
