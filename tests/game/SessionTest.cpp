@@ -530,7 +530,7 @@ TEST(GameSession, AMadePuzzleReopenedByItsFileIsNamedAndFiledAsWhenMade) {
         CopyCaption = Bare.F().Label1.Caption();
     }
 
-    enum TWay { ByName, ByLoadCase };
+    enum TWay { ByName, ByLoadCase, AsStartCase };
     const struct {
         TWay Way;
         std::string Path;
@@ -540,17 +540,24 @@ TEST(GameSession, AMadePuzzleReopenedByItsFileIsNamedAndFiledAsWhenMade) {
     } Cases[] = {
         {ByName, Made, "Current puzzle: " + P.Title, 2, P.Title},
         {ByLoadCase, Made, FileCaption, 2, P.Title},
+        {AsStartCase, Made, "Current puzzle: " + P.Title, 2, P.Title},
         {ByName, OwnCopy, CopyCaption, 0, ""},
         {ByLoadCase, OwnCopy, CopyCaption, 0, ""},
+        {AsStartCase, OwnCopy, CopyCaption, 0, ""},
     };
     for (const auto& C : Cases) {
-        const std::string What = C.Path + (C.Way == ByName ? " opened by name" : " by Load case");
+        const std::string What = C.Path + (C.Way == ByName       ? " opened by name"
+                                           : C.Way == ByLoadCase ? " by Load case"
+                                                                 : " as the start case");
         TSessionFixture X;  // a later run: a window of its own and a data folder with no record yet
         if (C.Way == ByName) {
             X.Session->OpenCase(C.Path);
-        } else {
+        } else if (C.Way == ByLoadCase) {
             X.Face.QueueDialogAnswer(C.Path);
             X.F().LoadBtn.Click();
+        } else {
+            X.F().StartCase = C.Path;
+            X.F().Activate();
         }
         ASSERT_EQ(X.F().CaseFileName, C.Path) << What;
         EXPECT_EQ(X.F().Label1.Caption(), C.Caption) << What;
