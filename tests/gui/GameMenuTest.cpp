@@ -824,6 +824,19 @@ protected:
         QTest::mouseClick(Face->WidgetOf(Form->SolveBtn), Qt::LeftButton);
         Settle();
     }
+    // The first row of Game -> Statistics, read from the dialog it opens.
+    QStringList StatisticsFirstRow() {
+        QStringList Row;
+        Answers.push_back([&Row](QDialog& D) {
+            auto* Table = D.findChild<QTableWidget*>("statistics");
+            EXPECT_NE(Table, nullptr);
+            if (Table && Table->rowCount() > 0)
+                for (int C = 0; C < Table->columnCount(); ++C) Row << Table->item(0, C)->text();
+            return int(QDialog::Rejected);
+        });
+        Act("actionStatistics")->trigger();
+        return Row;
+    }
 };
 
 TEST_F(TPlayerGuiTest, CtrlZAfterThePlaybackGivesThePlayersBoardBackInOneStep) {
@@ -1019,16 +1032,7 @@ TEST_F(TPlayerGuiTest, ContinuePicksUpAnUnfinishedGameAndStatisticsCountTheFinis
             if (Value(C, R) == ' ') Type(C, R, Solution[R][C]);
     Settle();
     ASSERT_TRUE(Shell->Session().Solved());
-    QStringList Row;
-    Answers.push_back([&Row](QDialog& D) {
-        auto* Table = D.findChild<QTableWidget*>("statistics");
-        EXPECT_NE(Table, nullptr);
-        if (Table && Table->rowCount() > 0)
-            for (int C = 0; C < Table->columnCount(); ++C) Row << Table->item(0, C)->text();
-        return int(QDialog::Rejected);
-    });
-    Act("actionStatistics")->trigger();
-    EXPECT_EQ(Row, (QStringList{"4 x 4", "case file", "1", "1", "0", "1", "-", "-"}));
+    EXPECT_EQ(StatisticsFirstRow(), (QStringList{"4 x 4", "case file", "1", "1", "0", "1", "-", "-"}));
 }
 
 // A made puzzle left unplayed and reopened in a later run from Open recent is named and
@@ -1063,16 +1067,7 @@ TEST_F(TPlayerGuiTest, AMadePuzzleReopenedFromOpenRecentKeepsItsTitleAndItsStati
 
     Type(0, 0, '1');
     Settle();
-    QStringList Row;
-    Answers.push_back([&Row](QDialog& D) {
-        auto* Table = D.findChild<QTableWidget*>("statistics");
-        EXPECT_NE(Table, nullptr);
-        if (Table && Table->rowCount() > 0)
-            for (int C = 0; C < Table->columnCount(); ++C) Row << Table->item(0, C)->text();
-        return int(QDialog::Rejected);
-    });
-    Act("actionStatistics")->trigger();
-    EXPECT_EQ(Row, (QStringList{"4 x 4", "medium", "1", "0", "0", "0", "-", "-"}));
+    EXPECT_EQ(StatisticsFirstRow(), (QStringList{"4 x 4", "medium", "1", "0", "0", "0", "-", "-"}));
 }
 
 TEST_F(TPlayerGuiTest, ThePlayerLayoutScalesTheBoardWithTheWindowAndIsRemembered) {
