@@ -31,18 +31,6 @@ namespace {
 
 constexpr size_t MaxArgs = 32;
 
-std::string EmptyFolder() {
-    char Template[] = "/tmp/zelkan-fuzz-args-XXXXXX";
-    if (!mkdtemp(Template)) FuzzFail("cannot make the empty folder");
-    static std::string Made;
-    Made = Template;
-    std::atexit([] {
-        std::error_code Ignored;
-        std::filesystem::remove_all(Made, Ignored);
-    });
-    return Made;
-}
-
 // In the empty folder for one run only: libFuzzer reads its corpus by relative paths
 // while it runs.
 class TInFolder {
@@ -82,7 +70,7 @@ bool RunsQuickly(const std::vector<std::string>& Args) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
-    static const std::string Folder = EmptyFolder();
+    static const std::string Folder = FolderRemovedAtExit("zelkan-fuzz-args");
     const std::string Bytes(reinterpret_cast<const char*>(Data), Size);
     if (Bytes.find('/') != std::string::npos) return 0;
     std::vector<std::string> Args;

@@ -7,6 +7,8 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <vector>
 
 #include "model/CellText.h"
 #include "model/TextRules.h"
@@ -83,6 +85,21 @@ void ApplyFuzzLimits(TSolveLimits& Limits) {
 void FuzzFail(const std::string& Why) {
     std::fprintf(stderr, "invariant broken: %s\n", Why.c_str());
     std::abort();
+}
+
+std::string FolderRemovedAtExit(const std::string& Prefix) {
+    std::string Template = "/tmp/" + Prefix + "-XXXXXX";
+    if (!::mkdtemp(Template.data())) FuzzFail("cannot make the folder " + Template);
+    static std::vector<std::string> Made;
+    if (Made.empty())
+        std::atexit([] {
+            for (const std::string& Folder : Made) {
+                std::error_code Ignored;
+                std::filesystem::remove_all(Folder, Ignored);
+            }
+        });
+    Made.push_back(Template);
+    return Template;
 }
 
 namespace {

@@ -28,6 +28,10 @@ private:
 // Stops the run with a readable reason (libFuzzer then saves the input).
 [[noreturn]] void FuzzFail(const std::string& Why);
 
+// A new folder /tmp/<Prefix>-XXXXXX of the harness's own, removed with all it holds when
+// the run ends.
+std::string FolderRemovedAtExit(const std::string& Prefix);
+
 // The model's invariants after a load, a key, a check or a solve: the cage list is as long
 // as its count, every cell lies on the board, every cell text is a value character
 // followed by the layout's characters only.

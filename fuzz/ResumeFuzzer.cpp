@@ -33,18 +33,6 @@ const char* const Cases[] = {
     "(1,5),(2,5),(3,5),(4,5),(5,5),(6,5)\n21 +\n(1,6),(2,6)\n1 -\n(3,6),(4,6)\n2 /\n(5,6)\n4 =\n(6,6)\n5 =\n",
 };
 
-std::string MakeFolder() {
-    char Template[] = "/tmp/zelkan-fuzz-resume-XXXXXX";
-    if (!mkdtemp(Template)) FuzzFail("cannot make the data folder");
-    static std::string Made;
-    Made = Template;
-    std::atexit([] {
-        std::error_code Ignored;
-        std::filesystem::remove_all(Made, Ignored);
-    });
-    return Made;
-}
-
 int32_t Filled(const TForm1& F) {
     int32_t N = 0;
     for (int32_t R = 0; R < F.BoardSize; ++R)
@@ -61,7 +49,7 @@ void CheckBoard(const TForm1& F, const char* When) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     if (Size == 0) return 0;
-    static const std::string Folder = MakeFolder();
+    static const std::string Folder = FolderRemovedAtExit("zelkan-fuzz-resume");
     const int Which = Data[0] % 2;
     const std::string Case = Folder + "/case" + std::to_string(Which) + ".txt";
     const std::string Body(reinterpret_cast<const char*>(Data + 1), Size - 1);
